@@ -1,0 +1,30 @@
+#pragma once
+// The platform log: plain-text lines, one per call. Callers build the line themselves, mostly as
+// an upper-case tag, " ::: " and a value. Never pass a password, a hash, a key or a login address.
+
+#include <functional>
+#include <string_view>
+
+namespace platform::log {
+
+enum class Level { Debug, Info, Warn, Error };
+
+void debug(std::string_view line);
+void info(std::string_view line);
+void warn(std::string_view line);
+void error(std::string_view line);
+void write(Level level, std::string_view line);
+
+// Sends lines to this file as well as to standard error (empty path: standard error only).
+void set_file(const std::string& path);
+void set_min_level(Level level);
+
+// Every line also reaches the observer (tests read the log through it); returns a handle for
+// remove_observer.
+using Observer = std::function<void(Level, std::string_view)>;
+int add_observer(Observer observer);
+void remove_observer(int handle);
+
+void flush();
+
+}  // namespace platform::log
