@@ -1,0 +1,109 @@
+#include "platform/net/engine.h"
+
+#include "platform/net/transfer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace platform::net::detail {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void initialise_curl_once() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+Engine::Engine(HttpOptions options) : options_(std::move(options)) {
+  initialise_curl_once();
+  multi_ = curl_multi_init();
+}
+
+Engine::~Engine() {
+  while (!running_.empty()) stop(*running_.back(), "client closed", false);
+  if (multi_) curl_multi_cleanup(multi_);
+}
+
+void Engine::start(Transfer& transfer) {
+  if (!transfer.configure(options_)) return;
+  if (!multi_ || curl_multi_add_handle(multi_, transfer.easy()) != CURLM_OK) {
+    transfer.abort("cannot start the transfer", true);
+    return;
+  }
+  transfer.engine = this;
+  running_.push_back(&transfer);
+}
+
+void Engine::stop(Transfer& transfer, const std::string& reason, bool log_as_error) {
+  detach(transfer);
+  transfer.abort(reason, log_as_error);
+}
+
+void Engine::forget(Transfer& transfer) {
+  detach(transfer);
+  transfer.engine = nullptr;
+}
+
+void Engine::detach(Transfer& transfer) {
+  curl_multi_remove_handle(multi_, transfer.easy());
+  std::erase(running_, &transfer);
+}
+
+// Keeps performing while body bytes keep arriving and the budget lasts, so that a fast download
+// is not held to one buffer per frame; returns at once when nothing arrived.
+void Engine::pump() {
+  if (running_.empty()) return;
+  const auto started = Clock::now();
+  const auto budget = std::chrono::duration<double, std::milli>(options_.pump_budget_ms);
+  for (;;) {
+    const auto before = bytes_so_far();
+    perform();
+    const bool flowing = bytes_so_far() != before;
+    collect_finished();
+    enforce_deadlines();
+    if (running_.empty() || !flowing) return;
+    const auto left = budget - (Clock::now() - started);
+    if (left.count() <= 0) return;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+  }
+}
+
+void Engine::perform() {
+  int still_running = 0;
+  curl_multi_perform(multi_, &still_running);
+}
+
+std::uint64_t Engine::bytes_so_far() const {
+  std::uint64_t total = 0;
+  for (const auto* transfer : running_) total += transfer->result().received;
+  return total;
+}
+
+void Engine::collect_finished() {
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    void* owner = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
+    auto& transfer = *static_cast<Transfer*>(owner);
+    const auto code = message->data.result;
+    detach(transfer);
+    transfer.complete(code);
+  }
+}
+
+void Engine::enforce_deadlines() {
+  const auto now = Clock::now();
+  for (std::size_t i = 0; i < running_.size();) {
+    if (running_[i]->past_deadline(now))
+      stop(*running_[i], "Timeout was reached", true);
+    else
+      ++i;
+  }
+}
+
+}  // namespace platform::net::detail

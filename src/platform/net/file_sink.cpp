@@ -1,0 +1,46 @@
+#include "platform/net/file_sink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::net::detail {
+
+FileSink::~FileSink() { abandon(); }
+
+bool FileSink::open() {
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  return fd_ >= 0 || fail("cannot open file");
+}
+
+bool FileSink::write(const char* data, std::size_t size) {
+  if (fd_ < 0 && !open()) return false;
+  while (size > 0) {
+    const auto written = ::write(fd_, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return fail("cannot write file");
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool FileSink::finish() {
+  if (fd_ < 0 && !open()) return false;
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0 || fail("cannot close file");
+}
+
+void FileSink::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool FileSink::fail(const char* what) {
+  error_ = std::string(what) + ": " + std::strerror(errno);
+  return false;
+}
+
+}  // namespace platform::net::detail

@@ -1,0 +1,34 @@
+#pragma once
+// Writes a download body straight into a file, chunk by chunk, so the body is never held in memory.
+
+#include <cstddef>
+#include <string>
+
+namespace platform::net::detail {
+
+class FileSink {
+ public:
+  explicit FileSink(std::string path) : path_(std::move(path)) {}
+  ~FileSink();
+  FileSink(const FileSink&) = delete;
+  FileSink& operator=(const FileSink&) = delete;
+
+  // Creates or replaces the file on the first call. False on any error; error() says which.
+  bool write(const char* data, std::size_t size);
+  // Creates the file if nothing was written (an empty body) and closes it, reporting late errors.
+  bool finish();
+  // Closes without creating a file that was never opened.
+  void abandon();
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool open();
+  bool fail(const char* what);
+
+  std::string path_;
+  std::string error_;
+  int fd_ = -1;
+};
+
+}  // namespace platform::net::detail

@@ -1,0 +1,110 @@
+#pragma once
+// The HTTP client of the platform layer: GET requests for text, bytes, a decoded picture, or a
+// body streamed into a file, advanced from the frame loop without threads of our own.
+//
+// Backend: libcurl's multi interface (http_client.cpp, transfer.cpp). Certificate checks are always
+// on; the only choice is which CA file to trust (empty: the system store). Requests follow up to
+// ten HTTP(S) redirects and never to another scheme. On Android this file pair is what a port
+// replaces.
+//
+// A request never blocks: start it, call HttpClient::pump() once per frame, and read the result
+// when done() turns true. Dropping the last handle of a request cancels its transfer; destroying the
+// client finishes every live request as failed, so handles stay safe to read afterwards.
+
+#include "platform/io/picture.h"
+#include "platform/net/url.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::net {
+
+namespace detail {
+class Engine;
+class Transfer;
+}  // namespace detail
+
+struct HttpOptions {
+  // PEM file of the certificate authorities to trust; empty: the system's store.
+  std::string ca_file;
+  // How long one pump() may keep draining while data keeps arriving, in milliseconds.
+  double pump_budget_ms = 4.0;
+  // Receive buffer per transfer; large buffers keep a fast download to few callbacks.
+  std::size_t receive_buffer_bytes = 1 << 20;
+};
+
+class HttpClient;
+
+class HttpRequest {
+ public:
+  // Only the client creates requests.
+  class Key {
+    Key() = default;
+    friend class HttpClient;
+  };
+  HttpRequest(Key, std::unique_ptr<detail::Transfer> transfer);
+  ~HttpRequest();
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  bool done() const;
+  // 0..1 from the announced length; 1 once finished successfully.
+  float progress() const;
+  std::uint64_t bytes_received() const;
+  // The announced length of the body, -1 while unknown.
+  std::int64_t total_bytes() const;
+
+  // The transfer itself failed: no connection, reset, TLS, missing file, write error, timeout,
+  // cancel, or a picture that does not decode.
+  bool transport_failed() const;
+  // The HTTP status of the final answer, 0 when there was none (file:// or no answer).
+  long status() const;
+  bool error_status() const { return status() >= 400; }
+  bool failed() const { return transport_failed() || error_status(); }
+  // Why it failed ("HTTP 404" for an error status); empty when it did not.
+  std::string error() const;
+
+  const std::string& text() const;
+  const std::vector<std::uint8_t>& bytes() const;
+  const Picture& picture() const;
+
+  // Stops the transfer; the request is then done and failed with the error "cancelled".
+  void cancel();
+  // Limits the whole request to this many seconds from its start; 0 or less: no limit.
+  void set_timeout_seconds(double seconds);
+
+ private:
+  std::unique_ptr<detail::Transfer> transfer_;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpOptions options = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  std::shared_ptr<HttpRequest> get_text(const std::string& url);
+  std::shared_ptr<HttpRequest> get_bytes(const std::string& url);
+  // Decodes PNG or JPEG once the body is complete.
+  std::shared_ptr<HttpRequest> get_picture(const std::string& url);
+  // Streams the body into the file at path (created or replaced once the first body bytes of a
+  // successful answer arrive; an error-status answer leaves an existing file as it was). After a
+  // failure the file holds what had arrived; the caller decides whether to keep it.
+  std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path);
+
+  // Advances every transfer; called once per frame. Returns within about pump_budget_ms.
+  void pump();
+  // Whether any transfer is still running.
+  bool busy() const;
+
+ private:
+  std::shared_ptr<HttpRequest> start(std::unique_ptr<detail::Transfer> transfer);
+
+  std::unique_ptr<detail::Engine> engine_;
+};
+
+}  // namespace platform::net

@@ -1,0 +1,84 @@
+#pragma once
+// One GET transfer on a curl easy handle: where its body goes and how it ended.
+
+#include "platform/io/picture.h"
+#include "platform/net/file_sink.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::net {
+struct HttpOptions;
+}
+
+namespace platform::net::detail {
+
+enum class BodyKind { Text, Bytes, Picture, File };
+
+struct TransferResult {
+  bool done = false;
+  bool transport_failed = false;
+  long status = 0;
+  std::string error;
+  std::uint64_t received = 0;
+  std::int64_t total = -1;
+  std::string text;
+  std::vector<std::uint8_t> bytes;
+  Picture picture;
+};
+
+class Engine;
+
+class Transfer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Transfer(BodyKind kind, std::string url, std::string file_path = {});
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  // Sets up the easy handle; false (and the transfer finished as failed) if curl refuses.
+  bool configure(const HttpOptions& options);
+  // curl has finished the transfer with this code.
+  void complete(CURLcode code);
+  // Ends the transfer from our side (cancel, time limit, client closed).
+  void abort(const std::string& reason, bool log_as_error);
+
+  void set_timeout(double seconds);
+  bool past_deadline(Clock::time_point now) const { return deadline_ && now >= *deadline_; }
+
+  CURL* easy() const { return easy_; }
+  const TransferResult& result() const { return result_; }
+
+  // The engine that runs this transfer, null before it starts and after it ends.
+  Engine* engine = nullptr;
+
+ private:
+  static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
+  bool take(const char* data, std::size_t size);
+  void check_answer();
+  void finish_body();
+  std::string describe(CURLcode code) const;
+  void fail(std::string error);
+  void end();
+
+  BodyKind kind_;
+  std::string url_;
+  std::unique_ptr<FileSink> file_;
+  CURL* easy_ = nullptr;
+  char error_buffer_[CURL_ERROR_SIZE] = {};
+  bool answer_checked_ = false;
+  bool discard_body_ = false;
+  Clock::time_point started_ = Clock::now();
+  std::optional<Clock::time_point> deadline_;
+  TransferResult result_;
+};
+
+}  // namespace platform::net::detail
