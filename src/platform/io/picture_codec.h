@@ -1,0 +1,23 @@
+#pragma once
+// Picture coding: PNG or JPEG bytes in, RGBA pictures out; PNG bytes out. Backed by SDL2_image,
+// which needs no video subsystem, so it works headless and before (or without) SDL_Init.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/io/picture.h"
+
+namespace platform {
+
+// Decodes PNG or JPEG bytes; nullopt when the bytes are not a picture SDL2_image can read.
+std::optional<Picture> decode_picture(const std::vector<std::uint8_t>& bytes);
+
+// Encodes the picture as PNG; empty when the picture is empty or inconsistent.
+std::vector<std::uint8_t> encode_png(const Picture& picture);
+
+// Reads and decodes a PNG or JPEG file; nullopt when it is missing or not a picture.
+std::optional<Picture> load_picture_file(const std::string& path);
+
+}  // namespace platform
