@@ -1,0 +1,194 @@
+#include "platform/scene/task.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/host/log.h"
+#include "platform/scene/clock.h"
+
+namespace platform {
+
+// ---- Task ----
+
+std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+  promise_type& p = h.promise();
+  if (p.continuation && p.slot && !p.slot->finished) {
+    p.slot->leaf = p.continuation;
+    return p.continuation;
+  }
+  if (p.slot) p.slot->finished = true;
+  return std::noop_coroutine();
+}
+
+void Task::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    log::error(std::string("TASK FAILED ::: ") + e.what());
+  } catch (...) {
+    log::error("TASK FAILED ::: unknown exception");
+  }
+  if (slot) slot->finished = true;
+}
+
+Task& Task::operator=(Task&& other) noexcept {
+  if (this != &other) {
+    if (handle_) handle_.destroy();
+    handle_ = other.handle_;
+    other.handle_ = nullptr;
+  }
+  return *this;
+}
+
+Task::~Task() {
+  if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Task::await_suspend(Handle awaiting) noexcept {
+  promise_type& child = handle_.promise();
+  child.continuation = awaiting;
+  child.slot = awaiting.promise().slot;
+  if (child.slot) child.slot->leaf = handle_;
+  return handle_;
+}
+
+// ---- Awaitables ----
+
+void WaitAwaiter::suspend(std::coroutine_handle<> h, TaskSlot* slot) noexcept {
+  if (!slot || !slot->scheduler) return;  // a task outside any scheduler stays suspended
+  Scheduler& s = *slot->scheduler;
+  const Clock& clock = s.clock();
+  slot->leaf = h;
+  slot->wait = std::move(wait);
+  if (slot->wait.kind == Wait::Kind::ScaledTime) slot->wait.until += clock.time();
+  if (slot->wait.kind == Wait::Kind::RealTime) slot->wait.until += clock.real_time();
+  slot->wait_frame = clock.frame();
+  // A wait for the end of the frame begun after drawing belongs to the next frame.
+  if (slot->wait.kind == Wait::Kind::EndOfFrame && s.in_end_of_frame_) slot->wait_frame = clock.frame() + 1;
+}
+
+WaitAwaiter seconds(double s) { return {Wait{Wait::Kind::ScaledTime, s, 0, {}}}; }
+WaitAwaiter real_seconds(double s) { return {Wait{Wait::Kind::RealTime, s, 0, {}}}; }
+WaitAwaiter next_frame() { return {Wait{Wait::Kind::NextFrame, 0, 0, {}}}; }
+WaitAwaiter end_of_frame() { return {Wait{Wait::Kind::EndOfFrame, 0, 0, {}}}; }
+WaitAwaiter until(std::function<bool()> condition) {
+  return {Wait{Wait::Kind::Condition, 0, 0, std::move(condition)}};
+}
+
+// ---- Scheduler ----
+
+Scheduler::~Scheduler() {
+  resuming_ = 0;
+  stop_all();
+}
+
+std::uint64_t Scheduler::start(Task task, const void* owner) {
+  if (!task.valid()) return 0;
+  auto handle = task.release();
+  auto slot = std::make_unique<TaskSlot>();
+  slot->scheduler = this;
+  slot->owner = owner;
+  slot->root = handle;
+  slot->leaf = handle;
+  handle.promise().slot = slot.get();
+  std::uint64_t id = next_id_++;
+  entries_.push_back(Entry{id, std::move(slot)});
+  resume(entries_.back());
+  sweep();
+  return id;
+}
+
+void Scheduler::resume(Entry& entry) {
+  TaskSlot& slot = *entry.slot;
+  if (slot.finished) return;
+  slot.wait = Wait{};
+  ++resuming_;
+  slot.leaf.resume();
+  --resuming_;
+}
+
+void Scheduler::destroy(Entry& entry) {
+  if (entry.slot->root) entry.slot->root.destroy();
+  entry.slot->root = nullptr;
+}
+
+void Scheduler::stop(std::uint64_t id) {
+  for (auto& e : entries_)
+    if (e.id == id) e.slot->finished = true;
+  sweep();
+}
+
+void Scheduler::stop_owner(const void* owner) {
+  for (auto& e : entries_)
+    if (e.slot->owner == owner) e.slot->finished = true;
+  sweep();
+}
+
+void Scheduler::stop_all() {
+  for (auto& e : entries_) e.slot->finished = true;
+  sweep();
+}
+
+// A coroutine cannot be destroyed while it runs, so finished tasks are removed only when no
+// task is being resumed.
+void Scheduler::sweep() {
+  if (resuming_ > 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->slot->finished) {
+      destroy(*it);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool Scheduler::due(const Wait& wait) const {
+  switch (wait.kind) {
+    case Wait::Kind::None: return true;
+    case Wait::Kind::ScaledTime: return clock_.time() + 1e-9 >= wait.until;
+    case Wait::Kind::RealTime: return clock_.real_time() + 1e-9 >= wait.until;
+    case Wait::Kind::NextFrame: return true;
+    case Wait::Kind::EndOfFrame: return false;
+    case Wait::Kind::Condition: return !wait.condition || wait.condition();
+  }
+  return true;
+}
+
+void Scheduler::resume_due() {
+  std::int64_t frame = clock_.frame();
+  // Entries started during this pass already ran to their first wait; they wait from this frame.
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    TaskSlot& slot = *it->slot;
+    if (slot.finished || slot.wait_frame >= frame) continue;
+    if (due(slot.wait)) resume(*it);
+  }
+  sweep();
+}
+
+void Scheduler::resume_end_of_frame() {
+  in_end_of_frame_ = true;
+  std::int64_t frame = clock_.frame();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    TaskSlot& slot = *it->slot;
+    if (slot.finished || slot.wait.kind != Wait::Kind::EndOfFrame) continue;
+    if (slot.wait_frame > frame) continue;
+    resume(*it);
+  }
+  in_end_of_frame_ = false;
+  sweep();
+}
+
+std::size_t Scheduler::count() const {
+  std::size_t n = 0;
+  for (auto& e : entries_) n += e.slot->finished ? 0 : 1;
+  return n;
+}
+
+std::size_t Scheduler::count_owned_by(const void* owner) const {
+  std::size_t n = 0;
+  for (auto& e : entries_) n += (!e.slot->finished && e.slot->owner == owner) ? 1 : 0;
+  return n;
+}
+
+}  // namespace platform
