@@ -2,7 +2,7 @@
 
 #include "platform/host/log.h"
 #include "platform/net/http.h"
-#include "platform/net/picture_decode.h"
+#include "platform/io/picture_codec.h"
 #include "platform/net/url.h"
 
 #include <algorithm>
@@ -120,7 +120,7 @@ void Transfer::finish_body() {
       fail(file_->error());
   }
   if (kind_ == BodyKind::Picture && result_.status < 400) {
-    auto picture = decode_body_picture(result_.bytes);
+    auto picture = decode_picture(result_.bytes);
     if (picture)
       result_.picture = std::move(*picture);
     else

@@ -1,0 +1,160 @@
+// The client against a real TLS server on loopback: outcomes, bodies, files and pictures.
+#include "unit/net/http_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace net_test {
+namespace {
+
+using platform::net::HttpClient;
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TEST_F(HttpsTest, TextOverTlsWithTheTestCa) {
+  HttpClient client(trusted());
+  auto request = client.get_text(url("/hello"));
+  ASSERT_TRUE(pump_until_done(client, *request));
+  EXPECT_FALSE(request->failed()) << request->error();
+  EXPECT_EQ(request->status(), 200);
+  EXPECT_EQ(request->text(), "hello world");
+  EXPECT_EQ(request->bytes_received(), 11u);
+  EXPECT_EQ(request->total_bytes(), 11);
+  EXPECT_EQ(request->progress(), 1.0f);
+  EXPECT_TRUE(request->error().empty());
+  EXPECT_FALSE(client.busy());
+}
+
+TEST_F(HttpsTest, SystemStoreDoesNotTrustTheTestCertificate) {
+  HttpClient client;
+  auto request = client.get_text(url("/hello"));
+  ASSERT_TRUE(pump_until_done(client, *request));
+  EXPECT_TRUE(request->transport_failed());
+  EXPECT_EQ(request->status(), 0);
+  EXPECT_FALSE(request->error().empty());
+  EXPECT_TRUE(request->text().empty());
+}
+
+struct Outcome {
+  std::string address;
+  bool transport_failed;
+  long status;
+  std::string text;
+};
+
+TEST_F(HttpsTest, TransportFailureAndHttpStatusAreKeptApart) {
+  const std::string port = std::to_string(server_->port());
+  const Outcome outcomes[] = {
+      {"HTTPS://localhost:" + port + "/hello", false, 200, "hello world"},
+      {url("/redirect"), false, 200, "hello world"},
+      {url("/missing"), false, 404, "not here"},
+      {url("/reset"), true, 200, ""},
+      {"https://127.0.0.1:" + std::to_string(closed_port()) + "/hello", true, 0, ""},
+  };
+  HttpClient client(trusted());
+  for (const auto& expected : outcomes) {
+    SCOPED_TRACE(expected.address);
+    auto request = client.get_text(expected.address);
+    ASSERT_TRUE(pump_until_done(client, *request));
+    EXPECT_EQ(request->transport_failed(), expected.transport_failed) << request->error();
+    EXPECT_EQ(request->status(), expected.status);
+    EXPECT_EQ(request->error_status(), expected.status >= 400);
+    EXPECT_EQ(request->failed(), expected.transport_failed || expected.status >= 400);
+    EXPECT_EQ(request->error().empty(), !request->failed());
+    if (!expected.transport_failed) {
+      EXPECT_EQ(request->text(), expected.text);
+      if (expected.status == 404) {
+        EXPECT_EQ(request->error(), "HTTP 404");
+      }
+    }
+  }
+}
+
+TEST_F(HttpsTest, DownloadStreamsIntoTheFileWithRisingProgress) {
+  TempDir target;
+  const auto path = target.file("book.zip");
+  HttpClient client(trusted());
+  auto request = client.download_to_file(url("/paced"), path);
+  std::vector<float> seen;
+  for (int frame = 0; frame < 20000 && !request->done(); ++frame) {
+    client.pump();
+    seen.push_back(request->progress());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(request->done());
+  EXPECT_FALSE(request->failed()) << request->error();
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0 && p < 1; }), 0);
+  EXPECT_EQ(seen.back(), 1.0f);
+  EXPECT_EQ(request->total_bytes(), static_cast<std::int64_t>(kBlobSize));
+  EXPECT_EQ(request->bytes_received(), kBlobSize);
+  EXPECT_TRUE(request->text().empty());
+  EXPECT_TRUE(request->bytes().empty());
+  EXPECT_EQ(std::filesystem::file_size(path), kBlobSize);
+  EXPECT_TRUE(read_file(path) == blob_content());
+}
+
+TEST_F(HttpsTest, ErrorAnswerLeavesAnExistingFileAlone) {
+  TempDir target;
+  const auto path = target.file("book.zip");
+  std::ofstream(path) << "previous";
+  HttpClient client(trusted());
+  auto request = client.download_to_file(url("/missing"), path);
+  ASSERT_TRUE(pump_until_done(client, *request));
+  EXPECT_TRUE(request->error_status());
+  EXPECT_FALSE(request->transport_failed());
+  EXPECT_EQ(read_file(path), "previous");
+}
+
+TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/dev/full", "No space left on device"},
+      {"/nonexistent-folder/book.zip", "No such file or directory"},
+  };
+  HttpClient client(trusted());
+  for (const auto& [path, reason] : cases) {
+    SCOPED_TRACE(path);
+    auto request = client.download_to_file(url("/blob"), path);
+    ASSERT_TRUE(pump_until_done(client, *request));
+    EXPECT_TRUE(request->transport_failed());
+    EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
+  }
+}
+
+TEST_F(HttpsTest, PictureIsDecodedAndOtherBytesAreNot) {
+  HttpClient client(trusted());
+  auto picture = client.get_picture(url("/picture.png"));
+  auto not_picture = client.get_picture(url("/hello"));
+  ASSERT_TRUE(pump_until_done(client, *picture));
+  ASSERT_TRUE(pump_until_done(client, *not_picture));
+  ASSERT_FALSE(picture->failed()) << picture->error();
+  EXPECT_EQ(picture->picture().width, 2);
+  EXPECT_EQ(picture->picture().height, 1);
+  EXPECT_EQ(picture->picture().rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 128}));
+  EXPECT_TRUE(not_picture->transport_failed());
+  EXPECT_TRUE(not_picture->picture().empty());
+}
+
+TEST_F(HttpsTest, RequestsRunSideBySide) {
+  HttpClient client(trusted());
+  auto blob = client.get_bytes(url("/blob"));
+  auto hello = client.get_text(url("/hello"));
+  auto missing = client.get_text(url("/missing"));
+  ASSERT_TRUE(pump_until_done(client, *blob));
+  ASSERT_TRUE(pump_until_done(client, *hello));
+  ASSERT_TRUE(pump_until_done(client, *missing));
+  const auto content = blob_content();
+  EXPECT_TRUE(blob->bytes() == std::vector<std::uint8_t>(content.begin(), content.end()));
+  EXPECT_EQ(hello->text(), "hello world");
+  EXPECT_EQ(missing->status(), 404);
+}
+
+}  // namespace
+}  // namespace net_test
