@@ -1,0 +1,296 @@
+// libzip backend of the zip extraction. Two passes over the central directory: the first checks
+// every entry and adds up the sizes, the second writes. Nothing touches the disk before the first
+// pass has accepted the whole archive.
+
+#include "platform/io/zip_extract.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/host/log.h"
+#include "platform/io/zip_entry_path.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+struct Outcome {
+  int code = ZipResult::Ok;
+  std::string message;
+  bool ok() const { return code == ZipResult::Ok; }
+};
+
+Outcome fail(int code, std::string message) { return Outcome{code, std::move(message)}; }
+
+struct ArchiveCloser {
+  void operator()(zip_t* archive) const { zip_discard(archive); }  // read only: nothing to save
+};
+using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+
+struct PlannedEntry {
+  zip_uint64_t index = 0;
+  std::string name;  // as stored, for messages
+  fs::path target;   // canonical, inside the output folder
+  bool is_folder = false;
+};
+
+std::string errno_text(int error_number) { return std::strerror(error_number); }
+
+std::string zip_code_text(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+// The output folder made absolute, with existing links resolved and no final "/".
+fs::path canonical_root(const std::string& output_folder, std::error_code& error) {
+  std::string folder = output_folder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return fs::weakly_canonical(fs::absolute(folder, error), error);
+}
+
+bool is_within(const fs::path& root, const fs::path& candidate) {
+  auto [root_end, ignored] =
+      std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end());
+  return root_end == root.end();
+}
+
+bool is_link_entry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0) return false;
+  return system == ZIP_OPSYS_UNIX && S_ISLNK(static_cast<mode_t>(attributes >> 16));
+}
+
+Outcome check_readable(const zip_stat_t& stat) {
+  if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+    return fail(ZipResult::ReadFailed, std::string("encrypted entry: ") + stat.name);
+  }
+  if ((stat.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(stat.comp_method, 0)) {
+    return fail(ZipResult::ReadFailed, std::string("unsupported compression: ") + stat.name);
+  }
+  return {};
+}
+
+Outcome plan_entry(zip_t* archive, zip_uint64_t index, const fs::path& root, PlannedEntry& entry,
+                   std::uint64_t& size) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+    return fail(ZipResult::ReadFailed, "unreadable entry " + std::to_string(index));
+  }
+  entry.index = index;
+  entry.name = stat.name;
+  if (is_link_entry(archive, index)) return fail(ZipResult::LinkEntry, "link entry: " + entry.name);
+  const std::optional<EntryPath> path = safe_entry_path(entry.name);
+  if (!path) return fail(ZipResult::UnsafeEntry, "unsafe entry name: " + entry.name);
+  std::error_code error;
+  entry.target = fs::weakly_canonical(root / path->relative, error);
+  if (error || !is_within(root, entry.target)) {
+    return fail(ZipResult::UnsafeEntry, "entry leaves the output folder: " + entry.name);
+  }
+  entry.is_folder = path->is_folder;
+  if (Outcome readable = check_readable(stat); !readable.ok()) return readable;
+  size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  return {};
+}
+
+// First pass: every entry is checked; the totals are known at its end.
+Outcome plan_archive(zip_t* archive, const fs::path& root, std::vector<PlannedEntry>& plan,
+                     ZipCounters& counters) {
+  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  if (count < 0) return fail(ZipResult::OpenFailed, "no entry count");
+  counters.entries_total.store(static_cast<std::int32_t>(count));
+  std::uint64_t bytes_total = 0;
+  plan.resize(static_cast<std::size_t>(count));
+  for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
+    std::uint64_t size = 0;
+    Outcome outcome = plan_entry(archive, index, root, plan[index], size);
+    if (!outcome.ok()) return outcome;
+    bytes_total += size;
+  }
+  counters.bytes_total.store(bytes_total);
+  return {};
+}
+
+bool write_fully(int fd, const char* data, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = ::write(fd, data, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Streams one entry into an open temporary file.
+Outcome copy_entry(zip_t* archive, const PlannedEntry& entry, int fd, std::vector<char>& buffer,
+                   ZipCounters& counters) {
+  zip_file_t* file = zip_fopen_index(archive, entry.index, 0);
+  if (file == nullptr) {
+    return fail(ZipResult::ReadFailed, entry.name + ": " + zip_strerror(archive));
+  }
+  Outcome outcome;
+  while (outcome.ok()) {
+    if (counters.cancel_requested.load(std::memory_order_relaxed)) {
+      outcome = fail(ZipResult::Cancelled, "cancelled");
+      break;
+    }
+    const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
+    if (read < 0) {
+      outcome = fail(ZipResult::ReadFailed, entry.name + ": " + zip_file_strerror(file));
+    } else if (read == 0) {
+      break;
+    } else if (!write_fully(fd, buffer.data(), static_cast<std::size_t>(read))) {
+      outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
+    } else {
+      counters.bytes_done.fetch_add(static_cast<std::uint64_t>(read), std::memory_order_relaxed);
+    }
+  }
+  const int close_code = zip_fclose(file);
+  if (outcome.ok() && close_code != 0) {
+    outcome = fail(ZipResult::ReadFailed, entry.name + ": " + zip_code_text(close_code));
+  }
+  return outcome;
+}
+
+// Writes one file entry under a temporary name in its folder and renames it when complete.
+Outcome write_file_entry(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer,
+                         ZipCounters& counters) {
+  std::string temporary = (entry.target.parent_path() / ".estante-unzip-XXXXXX").string();
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
+  Outcome outcome = copy_entry(archive, entry, fd, buffer, counters);
+  if (outcome.ok() && ::fchmod(fd, 0644) != 0) {
+    outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
+  }
+  if (::close(fd) != 0 && outcome.ok()) {
+    outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
+  }
+  if (outcome.ok() && std::rename(temporary.c_str(), entry.target.c_str()) != 0) {
+    outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
+  }
+  if (!outcome.ok()) ::unlink(temporary.c_str());
+  return outcome;
+}
+
+Outcome make_folder(const fs::path& folder, const std::string& name) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return fail(ZipResult::WriteFailed, name + ": " + error.message());
+  return {};
+}
+
+// Second pass: folders and files, in archive order.
+Outcome write_archive(zip_t* archive, const fs::path& root, const std::vector<PlannedEntry>& plan,
+                      ZipCounters& counters) {
+  if (Outcome outcome = make_folder(root, root.string()); !outcome.ok()) return outcome;
+  std::vector<char> buffer(kChunkBytes);
+  for (const PlannedEntry& entry : plan) {
+    if (counters.cancel_requested.load()) return fail(ZipResult::Cancelled, "cancelled");
+    Outcome outcome = make_folder(entry.is_folder ? entry.target : entry.target.parent_path(),
+                                  entry.name);
+    if (outcome.ok() && !entry.is_folder) outcome = write_file_entry(archive, entry, buffer, counters);
+    if (!outcome.ok()) return outcome;
+    counters.entries_done.fetch_add(1);
+  }
+  return {};
+}
+
+Outcome extract(const std::string& archive_path, const std::string& output_folder,
+                ZipCounters& counters) {
+  int open_code = 0;
+  ArchivePtr archive(zip_open(archive_path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_code));
+  if (!archive) return fail(ZipResult::OpenFailed, archive_path + ": " + zip_code_text(open_code));
+  std::error_code error;
+  const fs::path root = canonical_root(output_folder, error);
+  if (error) return fail(ZipResult::WriteFailed, output_folder + ": " + error.message());
+  std::vector<PlannedEntry> plan;
+  if (Outcome outcome = plan_archive(archive.get(), root, plan, counters); !outcome.ok()) {
+    return outcome;
+  }
+  return write_archive(archive.get(), root, plan, counters);
+}
+
+}  // namespace
+
+const char* zip_result_name(int code) {
+  switch (code) {
+    case ZipResult::Running: return "running";
+    case ZipResult::Ok: return "ok";
+    case ZipResult::OpenFailed: return "open failed";
+    case ZipResult::UnsafeEntry: return "unsafe entry";
+    case ZipResult::LinkEntry: return "link entry";
+    case ZipResult::WriteFailed: return "write failed";
+    case ZipResult::ReadFailed: return "read failed";
+    case ZipResult::Cancelled: return "cancelled";
+    case ZipResult::StartFailed: return "start failed";
+    default: return "unknown";
+  }
+}
+
+int extract_zip(const std::string& archive_path, const std::string& output_folder,
+                ZipCounters& counters, std::string* error) {
+  Outcome outcome;
+  try {
+    outcome = extract(archive_path, output_folder, counters);
+  } catch (const std::exception& exception) {  // allocation failures and the like
+    outcome = fail(ZipResult::WriteFailed, exception.what());
+  }
+  if (!outcome.ok()) {
+    log::warn(std::string("ZIP ::: ") + zip_result_name(outcome.code) + " ::: " + outcome.message);
+  }
+  if (error != nullptr) *error = outcome.message;
+  return outcome.code;
+}
+
+std::unique_ptr<ZipExtraction> ZipExtraction::start(std::string archive_path,
+                                                    std::string output_folder) {
+  auto extraction = std::make_unique<ZipExtraction>(Token{});
+  ZipExtraction* self = extraction.get();
+  try {
+    self->worker_ = std::thread([self, archive = std::move(archive_path),
+                                 folder = std::move(output_folder)] { self->run(archive, folder); });
+  } catch (const std::system_error& exception) {
+    self->result_ = ZipResult::StartFailed;
+    self->error_ = exception.what();
+    self->done_.store(true, std::memory_order_release);
+  }
+  return extraction;
+}
+
+ZipExtraction::~ZipExtraction() {
+  cancel();
+  wait();
+}
+
+void ZipExtraction::run(const std::string& archive_path, const std::string& output_folder) {
+  result_ = extract_zip(archive_path, output_folder, counters_, &error_);
+  done_.store(true, std::memory_order_release);
+}
+
+int ZipExtraction::result() const { return done() ? result_ : static_cast<int>(ZipResult::Running); }
+
+std::string ZipExtraction::error() const { return done() ? error_ : std::string(); }
+
+void ZipExtraction::wait() {
+  if (worker_.joinable()) worker_.join();
+}
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+#include "platform/io/zip_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "unit/io/temp_folder.h"
+#include "unit/io/zip_fixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+using io_test::ZipEntrySpec;
+using platform::ZipResult;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Every file, folder and link below root, as relative paths.
+std::set<std::string> tree(const fs::path& root) {
+  std::set<std::string> paths;
+  for (const auto& item : fs::recursive_directory_iterator(root)) {
+    paths.insert(fs::relative(item.path(), root).string());
+  }
+  return paths;
+}
+
+std::string incompressible(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state);
+  }
+  return bytes;
+}
+
+class ZipExtract : public ::testing::Test {
+ protected:
+  fs::path path(const std::string& name) const { return fs::path(folder_.path()) / name; }
+  std::string archive() const { return path("modulo7.zip").string(); }
+  std::string output() const { return path("R").string(); }
+
+  int extract(const std::string& output_folder) {
+    return platform::extract_zip(archive(), output_folder, counters_, &error_);
+  }
+
+  io_test::TempFolder folder_;
+  platform::ZipCounters counters_;
+  std::string error_;
+};
+
+TEST_F(ZipExtract, GoodArchiveWritesEveryEntryAndCountsToTheTotals) {
+  const std::string big = incompressible(3 << 20, 1);  // more than one 1 MiB chunk
+  io_test::write_zip(archive(), {
+      {"modulo7/", ""},
+      {"modulo7/licao1/faixa1.mp3", big},
+      {"modulo7/licao1/faixa2.mp3", std::string(5000, 'a'), false, false},  // deflated
+      {"modulo7p\\prova1\\prova.mp3", "prova"},                           // "\" separators
+      {"modulo7/vazio.txt", ""},
+      {"modulo7/licao2/", ""},
+  });
+  fs::create_directories(path("R/modulo7/licao1"));
+  write_file(path("R/modulo7/licao1/faixa1.mp3"), "old version");
+
+  // The output folder is accepted with and without its final "/".
+  for (const std::string& output_folder : {output() + "/", output()}) {
+    counters_.entries_done = 0;
+    counters_.bytes_done = 0;
+    ASSERT_EQ(extract(output_folder), ZipResult::Ok) << error_;
+    EXPECT_EQ(read_file(path("R/modulo7/licao1/faixa1.mp3")), big);
+    EXPECT_EQ(read_file(path("R/modulo7/licao1/faixa2.mp3")), std::string(5000, 'a'));
+    EXPECT_EQ(read_file(path("R/modulo7p/prova1/prova.mp3")), "prova");
+    EXPECT_EQ(tree(path("R")), (std::set<std::string>{
+        "modulo7", "modulo7/licao1", "modulo7/licao1/faixa1.mp3", "modulo7/licao1/faixa2.mp3",
+        "modulo7/vazio.txt", "modulo7/licao2", "modulo7p", "modulo7p/prova1",
+        "modulo7p/prova1/prova.mp3"}));  // no temporary files left
+    EXPECT_EQ(counters_.entries_total, 6);
+    EXPECT_EQ(counters_.entries_done, 6);
+    EXPECT_EQ(counters_.bytes_total, big.size() + 5000 + 5);
+    EXPECT_EQ(counters_.bytes_done, counters_.bytes_total.load());
+  }
+}
+
+TEST_F(ZipExtract, UnsafeArchivesWriteNothingAtAll) {
+  struct Case {
+    const char* what;
+    ZipEntrySpec hostile;
+    int code;
+  };
+  const std::string absolute_name = path("abs.txt").string();
+  const Case cases[] = {
+      {"parent component", {"../evil.txt", "x"}, ZipResult::UnsafeEntry},
+      {"deep parent component", {"modulo7/../../evil.txt", "x"}, ZipResult::UnsafeEntry},
+      {"backslash parent", {"..\\evil.txt", "x"}, ZipResult::UnsafeEntry},
+      {"absolute name", {absolute_name, "x"}, ZipResult::UnsafeEntry},
+      {"drive letter", {"C:/evil.txt", "x"}, ZipResult::UnsafeEntry},
+      {"link entry", {"modulo7/link", "/etc/passwd", true}, ZipResult::LinkEntry},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A good entry comes first: it must not be written either.
+    io_test::write_zip(archive(), {{"modulo7/a.txt", "a"}, c.hostile, {"modulo7/b.txt", "b"}});
+    EXPECT_EQ(extract(output()), c.code);
+    EXPECT_FALSE(error_.empty());
+    EXPECT_EQ(tree(folder_.path()), std::set<std::string>{"modulo7.zip"});
+  }
+}
+
+TEST_F(ZipExtract, ExistingLinkLeadingOutOfTheFolderIsRefused) {
+  fs::create_directories(path("R"));
+  fs::create_directories(path("outside"));
+  fs::create_directory_symlink(path("outside"), path("R/modulo7"));
+  io_test::write_zip(archive(), {{"modulo7/a.txt", "a"}});
+
+  EXPECT_EQ(extract(output()), ZipResult::UnsafeEntry);
+  EXPECT_TRUE(fs::is_empty(path("outside")));
+}
+
+TEST_F(ZipExtract, UnreadableArchivesFailToOpenAndWriteNothing) {
+  io_test::write_zip(path("good.zip").string(), {{"modulo7/a.txt", incompressible(4096, 2)}});
+  const std::string good = read_file(path("good.zip"));
+  struct Case {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: no file at all
+  };
+  const Case cases[] = {
+      {"missing file", std::nullopt},
+      {"empty file", std::string()},
+      {"garbage", incompressible(10000, 3)},
+      {"truncated", good.substr(0, good.size() / 2)},
+      {"end cut off", good.substr(0, good.size() - 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(archive());
+    if (c.bytes) write_file(archive(), *c.bytes);
+    EXPECT_EQ(extract(output()), ZipResult::OpenFailed);
+    EXPECT_FALSE(error_.empty());
+    EXPECT_FALSE(fs::exists(output()));
+  }
+}
+
+TEST_F(ZipExtract, CorruptEntryLeavesNoFileUnderItsName) {
+  const std::string marker = "corrupt-me:" + std::string(2000, 'q');
+  io_test::write_zip(archive(), {{"modulo7/a.txt", "a"}, {"modulo7/b.mp3", marker}});
+  std::string bytes = read_file(archive());
+  const std::size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 100] = 'X';  // same size, wrong CRC
+  write_file(archive(), bytes);
+
+  EXPECT_EQ(extract(output()), ZipResult::ReadFailed);
+  EXPECT_FALSE(error_.empty());
+  EXPECT_EQ(tree(path("R")), (std::set<std::string>{"modulo7", "modulo7/a.txt"}));
+  EXPECT_EQ(counters_.entries_done, 1);
+}
+
+TEST_F(ZipExtract, FolderThatCannotBeCreatedFailsTheWrite) {
+  fs::create_directories(path("R"));
+  write_file(path("R/modulo7"), "a file where a folder must go");
+  io_test::write_zip(archive(), {{"modulo7/a.txt", "a"}});
+
+  EXPECT_EQ(extract(output()), ZipResult::WriteFailed);
+  EXPECT_EQ(read_file(path("R/modulo7")), "a file where a folder must go");
+}
+
+class ZipExtractionThread : public ZipExtract {
+ protected:
+  static constexpr int kEntries = 48;
+  static constexpr std::size_t kEntryBytes = 1 << 20;
+
+  void SetUp() override {
+    std::vector<ZipEntrySpec> entries;
+    for (int i = 0; i < kEntries; ++i) {
+      entries.push_back({"modulo7/faixa" + std::to_string(i) + ".mp3",
+                         incompressible(kEntryBytes, static_cast<std::uint32_t>(i))});
+    }
+    io_test::write_zip(archive(), entries);
+  }
+};
+
+TEST_F(ZipExtractionThread, FramesKeepRunningWhileItExtracts) {
+  auto extraction = platform::ZipExtraction::start(archive(), output());
+  int frames = 0;
+  bool saw_partial_progress = false;
+  std::uint64_t last_bytes = 0;
+  while (!extraction->done()) {
+    ++frames;
+    const std::uint64_t bytes = extraction->bytes_done();
+    EXPECT_GE(bytes, last_bytes);
+    last_bytes = bytes;
+    if (bytes > 0 && bytes < extraction->bytes_total()) saw_partial_progress = true;
+    EXPECT_EQ(extraction->result(), ZipResult::Running);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the rest of a frame
+  }
+  EXPECT_GT(frames, 1);
+  EXPECT_TRUE(saw_partial_progress);
+  EXPECT_EQ(extraction->result(), ZipResult::Ok) << extraction->error();
+  EXPECT_EQ(extraction->error(), "");
+  EXPECT_EQ(extraction->entries_done(), kEntries);
+  EXPECT_EQ(extraction->entries_total(), kEntries);
+  EXPECT_EQ(extraction->bytes_done(), kEntries * kEntryBytes);
+  EXPECT_EQ(extraction->bytes_total(), kEntries * kEntryBytes);
+  EXPECT_EQ(tree(path("R/modulo7")).size(), static_cast<std::size_t>(kEntries));
+}
+
+TEST_F(ZipExtractionThread, CancelStopsWithoutTemporaryFiles) {
+  auto extraction = platform::ZipExtraction::start(archive(), output());
+  extraction->cancel();
+  extraction->wait();
+  EXPECT_EQ(extraction->result(), ZipResult::Cancelled);
+  if (fs::exists(path("R/modulo7"))) {
+    for (const std::string& name : tree(path("R/modulo7"))) {
+      EXPECT_EQ(name.find(".estante-unzip"), std::string::npos) << name;
+    }
+  }
+  // Dropping a running extraction stops and joins it.
+  auto dropped = platform::ZipExtraction::start(archive(), path("R2").string());
+  dropped.reset();
+}
+
+TEST(ZipExtraction, MissingArchiveEndsWithOpenFailed) {
+  io_test::TempFolder folder;
+  auto extraction = platform::ZipExtraction::start(folder.path() + "/none.zip", folder.path());
+  extraction->wait();
+  EXPECT_TRUE(extraction->done());
+  EXPECT_EQ(extraction->result(), ZipResult::OpenFailed);
+  EXPECT_NE(extraction->error(), "");
+}
+
+}  // namespace

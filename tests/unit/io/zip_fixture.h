@@ -1,0 +1,49 @@
+#pragma once
+// Builds real zip archives for the extraction tests with libzip's writer, hostile ones included:
+// the writer stores any entry name and any external attributes it is given.
+
+#include <zip.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace io_test {
+
+struct ZipEntrySpec {
+  std::string name;
+  std::string content;        // ignored for folder entries (names ending in "/")
+  bool link = false;          // stored as a UNIX symbolic link pointing at content
+  bool store = true;          // stored uncompressed (else deflated)
+};
+
+inline void write_zip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (archive == nullptr) throw std::runtime_error("zip_open for writing failed");
+  for (const ZipEntrySpec& entry : entries) {
+    zip_int64_t index = -1;
+    if (!entry.name.empty() && entry.name.back() == '/') {
+      index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+      // The writer reads the bytes when the archive is closed; entries outlives that.
+      zip_source_t* source =
+          zip_source_buffer(archive, entry.content.data(), entry.content.size(), 0);
+      index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
+      if (index < 0) zip_source_free(source);
+      if (index >= 0) {
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                 entry.store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+      }
+    }
+    if (index < 0) throw std::runtime_error("cannot add " + entry.name + ": " + zip_strerror(archive));
+    if (entry.link) {
+      zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0,
+                                       ZIP_OPSYS_UNIX, (0120777u) << 16);
+    }
+  }
+  if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
+}
+
+}  // namespace io_test
