@@ -1,0 +1,45 @@
+#pragma once
+// The screen: its size, the orientation the application asks for, and whether it may sleep.
+//
+// Desktop backend: the values are recorded here and the window honours them when it next looks
+// (a requested resolution resizes the window; the orientation only matters on a device, where the
+// desktop window is always landscape; never-sleep maps to the screen saver). Interface thread only.
+
+namespace platform {
+
+enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
+class Screen {
+ public:
+  Screen() = default;
+  Screen(int width, int height) : m_width(width), m_height(height) {}
+
+  int width() const { return m_width; }
+  int height() const { return m_height; }
+  bool fullscreen() const { return m_fullscreen; }
+  void set_resolution(int width, int height, bool fullscreen) {
+    m_width = width;
+    m_height = height;
+    m_fullscreen = fullscreen;
+    ++m_resolution_requests;
+  }
+
+  Orientation orientation() const { return m_orientation; }
+  void set_orientation(Orientation orientation) { m_orientation = orientation; }
+
+  bool never_sleep() const { return m_never_sleep; }
+  void set_never_sleep(bool never_sleep) { m_never_sleep = never_sleep; }
+
+  // Counts set_resolution calls, so the window sees a request even when the size is unchanged.
+  int resolution_requests() const { return m_resolution_requests; }
+
+ private:
+  int m_width { 1280 };
+  int m_height { 720 };
+  bool m_fullscreen { false };
+  Orientation m_orientation { Orientation::LandscapeLeft };
+  bool m_never_sleep { false };
+  int m_resolution_requests { 0 };
+};
+
+}  // namespace platform

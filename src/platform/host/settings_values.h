@@ -1,0 +1,33 @@
+#pragma once
+// Parsers for the values of settings (private to settings.cpp and its tests). Each returns the
+// parsed value or an error text that says what form was expected.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/host/settings.h"
+
+namespace platform::settings_values {
+
+template <typename T>
+using Parsed = std::variant<T, std::string>;  // the value, or what is wrong with the text
+
+// "host", "host:port", "[v6]" or "[v6]:port"; the host may hold letters, digits, "-", "." and
+// "_" only, so it cannot change the address it is put into.
+Parsed<ServerAddress> server_address(std::string_view text, int default_port);
+Parsed<AudioOutput> audio_output(std::string_view text);
+Parsed<HostPlatform> host_platform(std::string_view text);
+
+// The pieces end to end (appending, which keeps g++ 12's -Wrestrict false alarm away from
+// `"text" + std::string` chains).
+std::string join(std::initializer_list<std::string_view> pieces);
+// The text in double quotes, for messages.
+std::string quoted(std::string_view text);
+
+bool is_select_key(std::string_view text);       // 50 ASCII letters and digits
+bool is_https_address(std::string_view text);     // "https://" (any case) and a host
+bool is_package_name(std::string_view text);      // "br.com.orlan.estante"
+
+}  // namespace platform::settings_values
