@@ -114,7 +114,7 @@ void Transfer::complete(CURLcode code) {
 
 void Transfer::finish_body() {
   if (kind_ == BodyKind::File) {
-    if (discard_body_)
+    if (result_.status >= 400)
       file_->abandon();
     else if (!file_->finish())
       fail(file_->error());

@@ -15,6 +15,7 @@ void add_routes(TestServer& server) {
     res.status = 404;
     res.set_content("not here", "text/plain");
   });
+  routes.Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
   routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
   routes.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(png_2x1(), "image/png"); });
   routes.Get("/blob", [](const httplib::Request&, httplib::Response& res) {

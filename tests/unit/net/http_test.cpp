@@ -106,11 +106,14 @@ TEST_F(HttpsTest, ErrorAnswerLeavesAnExistingFileAlone) {
   const auto path = target.file("book.zip");
   std::ofstream(path) << "previous";
   HttpClient client(trusted());
-  auto request = client.download_to_file(url("/missing"), path);
-  ASSERT_TRUE(pump_until_done(client, *request));
-  EXPECT_TRUE(request->error_status());
-  EXPECT_FALSE(request->transport_failed());
-  EXPECT_EQ(read_file(path), "previous");
+  for (const std::string address : {"/missing", "/gone"}) {
+    SCOPED_TRACE(address);
+    auto request = client.download_to_file(url(address), path);
+    ASSERT_TRUE(pump_until_done(client, *request));
+    EXPECT_TRUE(request->error_status());
+    EXPECT_FALSE(request->transport_failed());
+    EXPECT_EQ(read_file(path), "previous");
+  }
 }
 
 TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
