@@ -1,0 +1,186 @@
+#include "platform/widgets/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/scene/engine.h"
+#include "platform/widgets/alert.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/widget.h"
+
+namespace platform {
+namespace {
+
+constexpr float kDragThreshold = 12;
+
+// Depth-first in draw order; the last hit drawn is the one on top.
+void hit_object(Object& o, Vec2 p, const Rect* clip, Widget*& top) {
+  if (!o.active_self() || o.destroying()) return;
+  Rect rect = o.screen_rect();
+  bool clips = false;
+  for (auto& c : o.components()) {
+    auto* w = dynamic_cast<Widget*>(c.get());
+    if (!w || !w->enabled()) continue;
+    clips = clips || w->clips_children();
+    if (!w->raycast_target()) continue;
+    if (rect.contains(p) && (!clip || clip->contains(p))) top = w;
+  }
+  Rect inner = clip ? clip->intersect(rect) : rect;
+  for (auto& ch : o.children()) hit_object(*ch, p, clips ? &inner : clip, top);
+}
+
+std::vector<Object*> sorted_roots(const Scene& s) {
+  std::vector<Object*> roots;
+  for (auto& r : s.roots()) roots.push_back(r.get());
+  std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
+    auto* ca = a->get<Canvas>();
+    auto* cb = b->get<Canvas>();
+    return (ca ? ca->sort_order() : 0) < (cb ? cb->sort_order() : 0);
+  });
+  return roots;
+}
+
+Widget* taker_from(Widget* w) {
+  for (Object* o = w ? &w->object() : nullptr; o; o = o->parent()) {
+    for (auto& c : o->components()) {
+      auto* x = dynamic_cast<Widget*>(c.get());
+      if (x && x->enabled() && x->wants_pointer()) return x;
+    }
+  }
+  return nullptr;
+}
+
+Widget* scroller_above(Widget* w) {
+  for (Object* o = w ? w->object().parent() : nullptr; o; o = o->parent())
+    for (auto& c : o->components()) {
+      auto* x = dynamic_cast<Widget*>(c.get());
+      if (x && x->enabled() && x->scrolls()) return x;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+Widget* InputRouter::hit(Vec2 p) const {
+  Widget* top = nullptr;
+  for (Scene* s : engine_.scenes().loaded())
+    for (Object* r : sorted_roots(*s)) hit_object(*r, p, nullptr, top);
+  for (Object* r : sorted_roots(engine_.scenes().persistent())) hit_object(*r, p, nullptr, top);
+  return top;
+}
+
+Widget* InputRouter::target_at(Vec2 p) const { return taker_from(hit(p)); }
+
+void InputRouter::pointer_down(Vec2 p) {
+  Widget* top = hit(p);
+  // A touch outside an open alert dismisses it and goes no further.
+  if (alert_take_touch(top)) return;
+  if (InputField* f = InputField::focused_field())
+    if (!top || &top->object() != &f->object()) f->blur();
+  pressed_ = taker_from(top);
+  pressed_object_ = pressed_ ? &pressed_->object() : nullptr;
+  down_at_ = p;
+  dragged_ = false;
+  if (pressed_) pressed_->pointer_down(p);
+}
+
+void InputRouter::pointer_move(Vec2 p) {
+  if (!pressed_) return;
+  if (!dragged_ && std::hypot(p.x - down_at_.x, p.y - down_at_.y) > kDragThreshold) {
+    dragged_ = true;
+    // A drag that starts on a button inside a list scrolls the list.
+    if (!pressed_->scrolls() && !dynamic_cast<Slider*>(pressed_) && !dynamic_cast<Scrollbar*>(pressed_)) {
+      if (Widget* s = scroller_above(pressed_)) {
+        pressed_->pointer_cancel();
+        pressed_ = s;
+        pressed_object_ = &s->object();
+        s->pointer_down(down_at_);
+      }
+    }
+  }
+  pressed_->pointer_drag(p);
+}
+
+void InputRouter::pointer_up(Vec2 p) {
+  if (!pressed_) return;
+  Widget* w = pressed_;
+  pressed_ = nullptr;
+  if (w->object().destroying()) return;
+  // A scroll gesture is never a tap.
+  bool inside = !(dragged_ && w->scrolls()) && w->object().screen_rect().contains(p);
+  w->pointer_up(p, inside);
+}
+
+void InputRouter::wheel(Vec2 p, float amount) {
+  Widget* top = hit(p);
+  for (Object* o = top ? &top->object() : nullptr; o; o = o->parent())
+    for (auto& c : o->components()) {
+      auto* x = dynamic_cast<Widget*>(c.get());
+      if (x && x->scrolls()) {
+        x->scroll_wheel(amount);
+        return;
+      }
+    }
+}
+
+void InputRouter::text(const std::string& utf8) {
+  if (InputField* f = InputField::focused_field()) f->type_text(utf8);
+}
+
+void InputRouter::key_backspace() {
+  if (InputField* f = InputField::focused_field()) f->backspace();
+}
+
+void InputRouter::key_enter() {
+  if (InputField* f = InputField::focused_field()) f->blur();
+}
+
+bool InputRouter::key_escape() { return alert_dismiss(); }
+
+void InputRouter::frame() {
+  if (!pressed_) return;
+  // The pressed widget may have gone with its scene.
+  bool alive = false;
+  engine_.visit_loaded([&](Object& o) { alive = alive || &o == pressed_object_; });
+  if (!alive || pressed_object_->destroying() || !pressed_->active_and_enabled()) {
+    pressed_ = nullptr;
+    return;
+  }
+  pressed_->pointer_held();
+}
+
+bool InputRouter::handle_sdl(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: return true;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT) pointer_down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+    case SDL_MOUSEMOTION:
+      pointer_move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT) pointer_up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+      break;
+    case SDL_MOUSEWHEEL: {
+      int x, y;
+      SDL_GetMouseState(&x, &y);
+      wheel({static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(e.wheel.y));
+      break;
+    }
+    case SDL_TEXTINPUT: text(e.text.text); break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_BACKSPACE) key_backspace();
+      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) key_enter();
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) key_escape();
+      break;
+    case SDL_WINDOWEVENT: invalidate_screen(); break;
+    default: break;
+  }
+  return false;
+}
+
+}  // namespace platform

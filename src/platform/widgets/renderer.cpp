@@ -1,0 +1,352 @@
+#include "platform/widgets/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host/log.h"
+#include "platform/io/picture_codec.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/widget.h"
+
+namespace platform {
+namespace {
+
+std::string find_font(const char* pattern) {
+  std::string path;
+  if (!FcInit()) return path;
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, p, &result);
+  if (match) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(p);
+  return path;
+}
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+SDL_Rect to_sdl(const Rect& r) {
+  return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+          static_cast<int>(std::ceil(r.w)), static_cast<int>(std::ceil(r.h))};
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(Mode mode, Vec2 size, std::string assets_dir, const std::string& title) {
+  std::unique_ptr<Renderer> r(new Renderer());
+  r->mode_ = mode;
+  r->size_ = size;
+  r->assets_dir_ = std::move(assets_dir);
+  Uint32 subsystems = mode == Mode::Window ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : SDL_INIT_EVENTS;
+  if (SDL_InitSubSystem(subsystems) != 0) {
+    log::error(std::string("RENDERER ::: SDL: ") + SDL_GetError());
+    return nullptr;
+  }
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    log::error(std::string("RENDERER ::: fonts: ") + TTF_GetError());
+    return nullptr;
+  }
+  int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  if (mode == Mode::Window) {
+    r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!r->window_) {
+      log::error(std::string("RENDERER ::: window: ") + SDL_GetError());
+      return nullptr;
+    }
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (r->renderer_) SDL_RenderSetLogicalSize(r->renderer_, w, h);
+  } else {
+    r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
+  }
+  if (!r->renderer_) {
+    log::error(std::string("RENDERER ::: renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
+  r->font_path_ = find_font("DejaVu Sans");
+  r->bold_font_path_ = find_font("DejaVu Sans:bold");
+  if (r->font_path_.empty()) r->font_path_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (r->bold_font_path_.empty()) r->bold_font_path_ = r->font_path_;
+  if (!r->font(24, false)) {
+    log::error("RENDERER ::: no font at " + r->font_path_);
+    return nullptr;
+  }
+  return r;
+}
+
+Renderer::~Renderer() {
+  for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+TTF_Font* Renderer::font(int size, bool bold) {
+  size = std::clamp(size, 6, 200);
+  auto key = std::make_pair(size, bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont((bold ? bold_font_path_ : font_path_).c_str(), size);
+  fonts_[key] = f;
+  return f;
+}
+
+void Renderer::fill_rect(const Rect& r, Color c) {
+  if (c.a <= 0) return;
+  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+  SDL_FRect fr{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRectF(renderer_, &fr);
+}
+
+void Renderer::outline_rect(const Rect& r, Color c, float t) {
+  fill_rect({r.x, r.y, r.w, t}, c);
+  fill_rect({r.x, r.y + r.h - t, r.w, t}, c);
+  fill_rect({r.x, r.y + t, t, r.h - 2 * t}, c);
+  fill_rect({r.x + r.w - t, r.y + t, t, r.h - 2 * t}, c);
+}
+
+SDL_Texture* Renderer::texture_for(const Texture& t, int& w, int& h) {
+  const Picture& p = t.picture();
+  if (p.empty()) return nullptr;
+  CachedTexture& c = textures_[t.id()];
+  c.last_used = frames_drawn_;
+  if (c.texture && (c.w != p.width || c.h != p.height)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    c.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+    if (!c.texture) return nullptr;
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    c.w = p.width;
+    c.h = p.height;
+    c.version = 0;
+  }
+  if (c.version != t.version()) {
+    SDL_UpdateTexture(c.texture, nullptr, p.rgba.data(), p.width * 4);
+    c.version = t.version();
+  }
+  w = c.w;
+  h = c.h;
+  return c.texture;
+}
+
+void Renderer::draw_texture(const Texture& t, const Rect& dst, Color tint, float rotation) {
+  int w, h;
+  SDL_Texture* tex = texture_for(t, w, h);
+  if (!tex || tint.a <= 0) return;
+  SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(tex, channel(tint.a));
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  if (rotation != 0) SDL_RenderCopyExF(renderer_, tex, nullptr, &d, rotation, nullptr, SDL_FLIP_NONE);
+  else SDL_RenderCopyF(renderer_, tex, nullptr, &d);
+}
+
+void Renderer::draw_texture_part(const Texture& t, const Rect& f, const Rect& dst, Color tint) {
+  int w, h;
+  SDL_Texture* tex = texture_for(t, w, h);
+  if (!tex || tint.a <= 0) return;
+  SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
+  SDL_SetTextureAlphaMod(tex, channel(tint.a));
+  SDL_Rect s{static_cast<int>(f.x * w), static_cast<int>(f.y * h), std::max(1, static_cast<int>(f.w * w)),
+             std::max(1, static_cast<int>(f.h * h))};
+  SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderCopyF(renderer_, tex, &s, &d);
+}
+
+const Renderer::CachedText* Renderer::text_texture(const std::string& text, const TextStyle& style, int wrap) {
+  std::string key = std::to_string(style.size) + (style.bold ? "b" : "r") + std::to_string(wrap) + "|" +
+                    std::to_string(static_cast<int>(style.h)) + "|" + text;
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.last_used = frames_drawn_;
+    return &it->second;
+  }
+  TTF_Font* f = font(style.size, style.bold);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, style.h == HAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                             : style.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_LEFT);
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                  static_cast<Uint32>(std::max(0, wrap)));
+  if (!s) return nullptr;
+  CachedText c;
+  c.texture = SDL_CreateTextureFromSurface(renderer_, s);
+  c.w = s->w;
+  c.h = s->h;
+  c.last_used = frames_drawn_;
+  SDL_FreeSurface(s);
+  if (!c.texture) return nullptr;
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  return &(texts_[key] = c);
+}
+
+void Renderer::draw_text(const std::string& text, const TextStyle& style, const Rect& box, Color c) {
+  if (text.empty() || c.a <= 0) return;
+  int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+  const CachedText* t = text_texture(text, style, wrap);
+  if (!t) return;
+  float x = box.x, y = box.y;
+  if (style.h == HAlign::Center) x = box.x + (box.w - t->w) / 2;
+  if (style.h == HAlign::Right) x = box.x + box.w - t->w;
+  if (style.v == VAlign::Middle) y = box.y + (box.h - t->h) / 2;
+  if (style.v == VAlign::Bottom) y = box.y + box.h - t->h;
+  SDL_SetTextureColorMod(t->texture, channel(c.r), channel(c.g), channel(c.b));
+  SDL_SetTextureAlphaMod(t->texture, channel(c.a));
+  SDL_FRect d{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
+}
+
+Vec2 Renderer::measure_text(const std::string& text, const TextStyle& style, float wrap_width) {
+  if (text.empty()) return {0, 0};
+  const CachedText* t = text_texture(text, style, style.wrap ? std::max(1, static_cast<int>(wrap_width)) : 0);
+  return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
+}
+
+TextureRef Renderer::sprite(const std::string& asset_path) {
+  auto it = sprites_.find(asset_path);
+  if (it != sprites_.end()) return it->second;
+  TextureRef ref;
+  std::string full = asset_path.empty() || asset_path[0] == '/' ? asset_path : assets_dir_ + "/" + asset_path;
+  if (auto pic = load_picture_file(full)) ref = std::make_shared<Texture>(std::move(*pic));
+  sprites_[asset_path] = ref;
+  return ref;
+}
+
+void Renderer::apply_clip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r = to_sdl(clips_.back());
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Renderer::push_clip(const Rect& r) {
+  clips_.push_back(clips_.empty() ? r : clips_.back().intersect(r));
+  apply_clip();
+}
+
+void Renderer::pop_clip() {
+  if (!clips_.empty()) clips_.pop_back();
+  apply_clip();
+}
+
+void Renderer::draw_object(Object& o, float parent_alpha) {
+  if (!o.active_self() || o.destroying()) return;
+  Rect rect = o.screen_rect();
+  bool clip = false;
+  for (auto& c : o.components()) {
+    auto* w = dynamic_cast<Widget*>(c.get());
+    if (!w || !w->enabled()) continue;
+    w->draw(*this, rect, parent_alpha);
+    clip = clip || w->clips_children();
+  }
+  if (clip) push_clip(rect);
+  for (std::size_t i = 0; i < o.children().size(); ++i) draw_object(*o.children()[i], parent_alpha);
+  if (clip) pop_clip();
+}
+
+static std::vector<Object*> roots_in_draw_order(const Scene& s) {
+  std::vector<Object*> roots;
+  for (auto& r : s.roots()) roots.push_back(r.get());
+  std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
+    auto* ca = a->get<Canvas>();
+    auto* cb = b->get<Canvas>();
+    return (ca ? ca->sort_order() : 0) < (cb ? cb->sort_order() : 0);
+  });
+  return roots;
+}
+
+void Renderer::draw_frame(Engine& engine) {
+  ++frames_drawn_;
+  SDL_SetRenderDrawColor(renderer_, 245, 245, 248, 255);
+  SDL_RenderClear(renderer_);
+  auto draw_scene = [&](const Scene& s) {
+    for (Object* r : roots_in_draw_order(s)) draw_object(*r, 1.f);
+  };
+  for (Scene* s : engine.scenes().loaded()) draw_scene(*s);
+  draw_scene(engine.scenes().persistent());
+  clips_.clear();
+  apply_clip();
+  if (frames_drawn_ % 300 == 0) evict_unused();
+}
+
+void Renderer::evict_unused() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frames_drawn_ - it->second.last_used > 600) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (frames_drawn_ - it->second.last_used > 600) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::present() { SDL_RenderPresent(renderer_); }
+
+Picture Renderer::read_pixels() {
+  Picture p;
+  p.width = static_cast<int>(size_.x);
+  p.height = static_cast<int>(size_.y);
+  p.rgba.resize(static_cast<std::size_t>(p.width) * p.height * 4);
+  if (surface_) {
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < p.height; ++y)
+      std::memcpy(&p.rgba[static_cast<std::size_t>(y) * p.width * 4],
+                  static_cast<Uint8*>(surface_->pixels) + static_cast<std::size_t>(y) * surface_->pitch,
+                  static_cast<std::size_t>(p.width) * 4);
+    SDL_UnlockSurface(surface_);
+  } else {
+    SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, p.rgba.data(), p.width * 4);
+  }
+  return p;
+}
+
+bool Renderer::save_png(const std::string& path) {
+  Picture p = read_pixels();
+  auto bytes = encode_png(p);
+  if (bytes.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+Vec2 Renderer::to_logical(float x, float y) const {
+  if (!window_) return {x, y};
+  int ww, wh;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return {x, y};
+  float scale = std::min(ww / size_.x, wh / size_.y);
+  float ox = (ww - size_.x * scale) / 2, oy = (wh - size_.y * scale) / 2;
+  return {(x - ox) / scale, (y - oy) / scale};
+}
+
+}  // namespace platform
