@@ -1,0 +1,149 @@
+#include "platform/store/preferences.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "unit/host/temp_folder.h"
+
+using platform::store::Preferences;
+using Kind = Preferences::Kind;
+using estante::testing::TempFolder;
+
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<Preferences> open_store() {
+    auto store = Preferences::open(path);
+    EXPECT_TRUE(store);
+    return store;
+  }
+
+  TempFolder temp;
+  std::string path = temp / "preferences.db";
+};
+
+}  // namespace
+
+TEST_F(PreferencesTest, ValuesOfEveryKindSurviveReopening) {
+  const std::string text_with_nul("a\0b", 3);
+  const std::string hostile_key = "x'); DROP TABLE preferences; --";
+  {
+    auto store = open_store();
+    store->set_string("nomeLivro", "Inglês Básico — ação");
+    store->set_string("vazio", "");
+    store->set_string("nul", text_with_nul);
+    store->set_string(hostile_key, "still a key");
+    store->set_integer("max", std::numeric_limits<std::int32_t>::max());
+    store->set_integer("min", std::numeric_limits<std::int32_t>::min());
+    store->set_real("Volume", 0.1f);
+    store->set_real("negative zero", -0.0f);
+    store->set_real("infinite", std::numeric_limits<float>::infinity());
+    store->set_real("tiny", std::numeric_limits<float>::denorm_min());
+    store->set_real("nan", std::numeric_limits<float>::quiet_NaN());
+  }
+  auto store = open_store();
+  EXPECT_EQ("Inglês Básico — ação", store->string("nomeLivro"));
+  EXPECT_TRUE(store->has("vazio"));
+  EXPECT_EQ(text_with_nul, store->string("nul"));
+  EXPECT_EQ("still a key", store->string(hostile_key));
+  EXPECT_EQ(std::numeric_limits<std::int32_t>::max(), store->integer("max"));
+  EXPECT_EQ(std::numeric_limits<std::int32_t>::min(), store->integer("min"));
+  EXPECT_EQ(0.1f, store->real("Volume"));
+  EXPECT_TRUE(std::signbit(store->real("negative zero")));
+  EXPECT_EQ(std::numeric_limits<float>::infinity(), store->real("infinite"));
+  EXPECT_EQ(std::numeric_limits<float>::denorm_min(), store->real("tiny"));
+  EXPECT_TRUE(std::isnan(store->real("nan")));
+}
+
+TEST_F(PreferencesTest, MissingKeysAndKeysOfAnotherKindReadAsDefaults) {
+  auto store = open_store();
+  EXPECT_FALSE(store->has("CaminhoEscolhido"));
+  EXPECT_EQ("", store->string("CaminhoEscolhido"));
+  EXPECT_EQ(0, store->integer("ModoOnLine"));
+  EXPECT_EQ(0.0f, store->real("Volume"));
+
+  store->set_string("k", "12");
+  EXPECT_EQ(0, store->integer("k")) << "a text that looks like a number is still text";
+  EXPECT_EQ(0.0f, store->real("k"));
+  store->set_integer("k", 7);
+  EXPECT_EQ("", store->string("k"));
+  EXPECT_EQ(7, store->integer("k"));
+  EXPECT_EQ(0.0f, store->real("k"));
+  store->set_real("k", 2.5f);
+  EXPECT_EQ(0, store->integer("k"));
+  EXPECT_EQ(2.5f, store->real("k"));
+  EXPECT_TRUE(store->has("k"));
+}
+
+TEST_F(PreferencesTest, EntriesAreSortedByKeyWithTheirKindAndValue) {
+  auto store = open_store();
+  store->set_string("b", "texto");
+  store->set_integer("Dow_10", -3);
+  store->set_real("a", 0.5f);
+  store->set_integer("Dow_9", 1);
+  store->set_real("c", 0.1f);
+  const std::vector<Preferences::Entry> expected = {
+      {"Dow_10", Kind::Integer, "-3"},
+      {"Dow_9", Kind::Integer, "1"},
+      {"a", Kind::Real, "0.5"},
+      {"b", Kind::Text, "texto"},
+      {"c", Kind::Real, "0.1"},
+  };
+  EXPECT_EQ(expected, store->entries());
+}
+
+TEST_F(PreferencesTest, ABatchIsOneTransactionSeenByOthersOnlyWhenItCommits) {
+  auto store = open_store();
+  auto other = open_store();
+  bool unseen_inside = true;
+  EXPECT_TRUE(store->batch([&] {
+    for (int n = 0; n <= 100; ++n) store->set_integer("Dow_" + std::to_string(n), n);
+    EXPECT_EQ(100, store->integer("Dow_100")) << "the batch reads its own writes";
+    unseen_inside = !other->has("Dow_0") && !other->has("Dow_100");
+    store->batch([&] { store->set_string("nested", "joins"); });
+  }));
+  EXPECT_TRUE(unseen_inside);
+  EXPECT_EQ(0, other->integer("Dow_0"));
+  EXPECT_EQ(100, other->integer("Dow_100"));
+  EXPECT_EQ("joins", other->string("nested"));
+  EXPECT_EQ(102u, other->entries().size());
+}
+
+TEST_F(PreferencesTest, AnExceptionInABatchKeepsNoneOfItsWrites) {
+  auto store = open_store();
+  store->set_integer("before", 1);
+  EXPECT_THROW(store->batch([&] {
+    store->set_integer("before", 2);
+    store->set_integer("inside", 1);
+    throw std::runtime_error("screen failed");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(1, store->integer("before"));
+  EXPECT_FALSE(store->has("inside"));
+  store->set_integer("after", 1);
+  EXPECT_EQ(1, open_store()->integer("after")) << "writes after the rollback commit again";
+}
+
+TEST_F(PreferencesTest, FlushPutsEveryWriteIntoTheDatabaseFileItself) {
+  auto store = open_store();
+  store->set_string("Save", "{\"a\":1}");
+  store->flush();
+  // A copy of the main file alone, without its write-ahead log, holds the value.
+  const std::string copy = temp / "copy.db";
+  std::filesystem::copy_file(path, copy);
+  auto copied = Preferences::open(copy);
+  ASSERT_TRUE(copied);
+  EXPECT_EQ("{\"a\":1}", copied->string("Save"));
+}
+
+TEST_F(PreferencesTest, OpenFailsWithoutCrashingOnAMissingFolderOrAForeignFile) {
+  EXPECT_FALSE(Preferences::open(temp / "no/such/folder/preferences.db"));
+  std::ofstream(temp / "garbage.db") << std::string(8192, 'x');
+  EXPECT_FALSE(Preferences::open(temp / "garbage.db"));
+  EXPECT_FALSE(Preferences::open(temp.path())) << "a folder is not a store";
+}
