@@ -1,0 +1,93 @@
+#include "school-server/body.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace school_server {
+namespace {
+
+// Large writes keep the TLS layer busy with few calls; 1 MiB is 64 full records.
+constexpr size_t kChunk = 1 << 20;
+
+struct Mapping {
+  void* address = nullptr;
+  size_t size = 0;
+  ~Mapping() {
+    if (address) munmap(address, size);
+  }
+};
+
+// How far into the body a fault lets the transfer go, and what happens there.
+struct Cut {
+  size_t at = SIZE_MAX;
+  FaultKind kind = FaultKind::Reset;
+};
+
+Cut cut_of(const std::optional<Fault>& fault) {
+  if (fault && (fault->kind == FaultKind::Stall || fault->kind == FaultKind::Reset))
+    return Cut{fault->arg, fault->kind};
+  return Cut{};
+}
+
+}  // namespace
+
+Body Body::text(std::string text) {
+  auto owner = std::make_shared<const std::string>(std::move(text));
+  return Body(owner, std::string_view(*owner));
+}
+
+std::optional<Body> Body::file(const std::filesystem::path& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  auto mapping = std::make_shared<Mapping>();
+  mapping->size = static_cast<size_t>(info.st_size);
+  if (mapping->size > 0) {
+    void* address = mmap(nullptr, mapping->size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (address == MAP_FAILED) {
+      close(fd);
+      return std::nullopt;
+    }
+    mapping->address = address;
+    madvise(address, mapping->size, MADV_SEQUENTIAL);
+  }
+  close(fd);
+  std::string_view bytes(static_cast<const char*>(mapping->address), mapping->size);
+  return Body(mapping, bytes);
+}
+
+void send_body(httplib::Response& response, Body body, const std::string& content_type,
+               const std::optional<Fault>& fault, FaultTable& faults) {
+  struct Progress {
+    size_t sent = 0;
+    Cut cut;
+    std::uint64_t generation = 0;
+  };
+  auto progress = std::make_shared<Progress>(Progress{0, cut_of(fault), faults.generation()});
+  size_t size = body.bytes().size();
+  response.set_content_provider(
+      size, content_type,
+      [body, progress, &faults](size_t offset, size_t length, httplib::DataSink& sink) {
+        size_t n = std::min(length, kChunk);
+        if (progress->sent >= progress->cut.at) {
+          if (progress->cut.kind == FaultKind::Reset) return false;
+          // A stall holds the connection until the faults change, then the transfer goes on.
+          if (!faults.wait_for_change(progress->generation)) return false;
+          progress->cut = Cut{};
+        }
+        n = std::min(n, progress->cut.at - progress->sent);
+        if (!sink.write(body.bytes().data() + offset, n)) return false;
+        progress->sent += n;
+        return true;
+      });
+}
+
+}  // namespace school_server
