@@ -1,6 +1,8 @@
 #pragma once
 // Picture coding: PNG or JPEG bytes in, RGBA pictures out; PNG bytes out. Backed by SDL2_image,
 // which needs no video subsystem, so it works headless and before (or without) SDL_Init.
+// SDL2_image sets its loaders up on first use without a lock: call these from the interface
+// thread (or from one thread at a time).
 
 #include <cstdint>
 #include <optional>

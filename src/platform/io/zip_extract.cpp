@@ -216,7 +216,9 @@ Outcome write_archive(zip_t* archive, const fs::path& root, const std::vector<Pl
 Outcome extract(const std::string& archive_path, const std::string& output_folder,
                 ZipCounters& counters) {
   int open_code = 0;
-  ArchivePtr archive(zip_open(archive_path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &open_code));
+  // No ZIP_CHECKCONS: it refuses sound zip64 archives of the zip command; corrupt data still
+  // fails at its entry's read.
+  ArchivePtr archive(zip_open(archive_path.c_str(), ZIP_RDONLY, &open_code));
   if (!archive) return fail(ZipResult::OpenFailed, archive_path + ": " + zip_code_text(open_code));
   std::error_code error;
   const fs::path root = canonical_root(output_folder, error);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,8 @@ class ZipExtract : public ::testing::Test {
   std::string output() const { return path("R").string(); }
 
   int extract(const std::string& output_folder) {
+    counters_.entries_done = 0;
+    counters_.bytes_done = 0;
     return platform::extract_zip(archive(), output_folder, counters_, &error_);
   }
 
@@ -79,8 +82,6 @@ TEST_F(ZipExtract, GoodArchiveWritesEveryEntryAndCountsToTheTotals) {
 
   // The output folder is accepted with and without its final "/".
   for (const std::string& output_folder : {output() + "/", output()}) {
-    counters_.entries_done = 0;
-    counters_.bytes_done = 0;
     ASSERT_EQ(extract(output_folder), ZipResult::Ok) << error_;
     EXPECT_EQ(read_file(path("R/modulo7/licao1/faixa1.mp3")), big);
     EXPECT_EQ(read_file(path("R/modulo7/licao1/faixa2.mp3")), std::string(5000, 'a'));
@@ -177,6 +178,42 @@ TEST_F(ZipExtract, FolderThatCannotBeCreatedFailsTheWrite) {
 
   EXPECT_EQ(extract(output()), ZipResult::WriteFailed);
   EXPECT_EQ(read_file(path("R/modulo7")), "a file where a folder must go");
+}
+
+// Archives written by the zip command: UNIX attributes on every entry, data descriptors when
+// streamed, zip64 records when forced, and real links when asked to keep them.
+TEST_F(ZipExtract, ArchivesOfTheZipCommand) {
+  if (!fs::exists("/usr/bin/zip")) GTEST_SKIP() << "the zip command is not installed";
+  fs::create_directories(path("src/modulo3/licao1"));
+  write_file(path("src/modulo3/licao1/a.mp3"), incompressible(300000, 4));
+  write_file(path("src/modulo3/b.txt"), "b");
+  struct Case {
+    const char* what;
+    const char* command;  // run in the source folder, writes ../modulo7.zip
+    int code;
+    const char* written;  // a file that must then hold "b"
+  };
+  const Case cases[] = {
+      {"plain", "zip -qr ../modulo7.zip modulo3", ZipResult::Ok, "modulo3/b.txt"},
+      {"zip64", "zip -qr -fz ../modulo7.zip modulo3", ZipResult::Ok, "modulo3/b.txt"},
+      {"streamed", "cat modulo3/b.txt | zip -q - - > ../modulo7.zip", ZipResult::Ok, "-"},
+      {"kept link", "ln -s /etc modulo3/etc && zip -qry ../modulo7.zip modulo3 && rm modulo3/etc",
+       ZipResult::LinkEntry, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(archive());
+    fs::remove_all(output());
+    const std::string command = "cd '" + path("src").string() + "' && " + c.command;
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(extract(output()), c.code) << error_;
+    if (c.code == ZipResult::Ok) {
+      EXPECT_EQ(counters_.entries_done, counters_.entries_total.load());
+      EXPECT_EQ(read_file(path("R") / c.written), "b");
+    } else {
+      EXPECT_FALSE(fs::exists(output()));
+    }
+  }
 }
 
 class ZipExtractionThread : public ZipExtract {
