@@ -59,17 +59,25 @@ void Engine::pump() {
   if (running_.empty()) return;
   const auto started = Clock::now();
   const auto budget = std::chrono::duration<double, std::milli>(options_.pump_budget_ms);
+  pump_deadline_ = started + std::chrono::duration_cast<Clock::duration>(budget);
+  ++pump_number_;
+  auto before = bytes_so_far();
+  resume_paused();
   for (;;) {
-    const auto before = bytes_so_far();
     perform();
-    const bool flowing = bytes_so_far() != before;
+    const auto after = bytes_so_far();
     collect_finished();
     enforce_deadlines();
-    if (running_.empty() || !flowing) return;
+    if (running_.empty() || after == before) return;
     const auto left = budget - (Clock::now() - started);
     if (left.count() <= 0) return;
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+    before = bytes_so_far();
   }
+}
+
+void Engine::resume_paused() {
+  for (auto* transfer : running_) transfer->resume();
 }
 
 void Engine::perform() {

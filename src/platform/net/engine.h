@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,14 @@ class Engine {
   void pump();
   bool busy() const { return !running_.empty(); }
 
+  // Which pump is running (counting from 1), and whether its time budget is spent. A transfer that
+  // has already taken body bytes in this pump pauses once the budget is spent, so that one pump
+  // cannot keep reading a fast socket for long.
+  std::uint64_t pump_number() const { return pump_number_; }
+  bool out_of_time() const { return std::chrono::steady_clock::now() >= pump_deadline_; }
+
  private:
+  void resume_paused();
   void perform();
   void collect_finished();
   void enforce_deadlines();
@@ -39,6 +48,8 @@ class Engine {
   HttpOptions options_;
   CURLM* multi_ = nullptr;
   std::vector<Transfer*> running_;
+  std::uint64_t pump_number_ = 0;
+  std::chrono::steady_clock::time_point pump_deadline_;
 };
 
 }  // namespace platform::net::detail

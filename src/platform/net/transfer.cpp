@@ -1,8 +1,9 @@
 #include "platform/net/transfer.h"
 
 #include "platform/host/log.h"
-#include "platform/net/http.h"
 #include "platform/io/picture_codec.h"
+#include "platform/net/engine.h"
+#include "platform/net/http.h"
 #include "platform/net/url.h"
 
 #include <algorithm>
@@ -66,8 +67,25 @@ bool Transfer::configure(const HttpOptions& options) {
 }
 
 std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
+  auto& transfer = *static_cast<Transfer*>(self);
+  if (transfer.should_wait()) return CURL_WRITEFUNC_PAUSE;
   const auto bytes = size * count;
-  return static_cast<Transfer*>(self)->take(data, bytes) ? bytes : 0;
+  return transfer.take(data, bytes) ? bytes : 0;
+}
+
+// Each transfer takes at least one piece per pump; more only while the pump has time left.
+bool Transfer::should_wait() {
+  if (!engine) return false;
+  const auto pump = engine->pump_number();
+  if (last_pump_ == pump && engine->out_of_time()) return paused_ = true;
+  last_pump_ = pump;
+  return false;
+}
+
+void Transfer::resume() {
+  if (!paused_) return;
+  paused_ = false;
+  curl_easy_pause(easy_, CURLPAUSE_CONT);
 }
 
 bool Transfer::take(const char* data, std::size_t size) {

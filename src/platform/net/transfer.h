@@ -51,6 +51,9 @@ class Transfer {
   // Ends the transfer from our side (cancel, time limit, client closed).
   void abort(const std::string& reason, bool log_as_error);
 
+  // Continues a transfer that paused when a pump's budget ran out.
+  void resume();
+
   void set_timeout(double seconds);
   bool past_deadline(Clock::time_point now) const { return deadline_ && now >= *deadline_; }
 
@@ -62,6 +65,7 @@ class Transfer {
 
  private:
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
+  bool should_wait();
   bool take(const char* data, std::size_t size);
   void check_answer();
   void finish_body();
@@ -76,6 +80,8 @@ class Transfer {
   char error_buffer_[CURL_ERROR_SIZE] = {};
   bool answer_checked_ = false;
   bool discard_body_ = false;
+  bool paused_ = false;
+  std::uint64_t last_pump_ = 0;
   Clock::time_point started_ = Clock::now();
   std::optional<Clock::time_point> deadline_;
   TransferResult result_;

@@ -1,5 +1,6 @@
 // Downloads 200 MB from a loopback server into a file with the HTTP client and with the curl
-// command line in the same run, over plain HTTP and over TLS, and prints the times and ratios.
+// command line in the same run, over plain HTTP and over TLS, and prints the times and ratios;
+// then once more pumping at 60 frames a second, and the longest single pump() seen.
 #include "platform/net/http.h"
 #include "unit/net/test_server.h"
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -39,10 +41,21 @@ double milliseconds_of(const std::function<bool()>& run) {
   return std::chrono::duration<double, std::milli>(Clock::now() - started).count();
 }
 
-bool client_download(const std::string& url, const std::string& ca_file, const std::string& path) {
+// The longest single pump() of all client downloads: how long the frame could be held.
+double longest_pump_ms = 0;
+
+// Pumps in a tight loop, or once per 60 Hz frame when frame_paced, as the frame loop does.
+bool client_download(const std::string& url, const std::string& ca_file, const std::string& path,
+                     bool frame_paced = false) {
   platform::net::HttpClient client({.ca_file = ca_file});
   auto request = client.download_to_file(url, path);
-  while (!request->done()) client.pump();
+  while (!request->done()) {
+    const auto started = Clock::now();
+    client.pump();
+    const auto pumped = Clock::now() - started;
+    longest_pump_ms = std::max(longest_pump_ms, std::chrono::duration<double, std::milli>(pumped).count());
+    if (frame_paced) std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
+  }
   return !request->failed() && std::filesystem::file_size(path) == kSize;
 }
 
@@ -85,6 +98,12 @@ int main() {
   net_test::TestServer plain;
   serve_body(plain, body);
   compare("http", plain.url("/big"), "", folder);
+
+  const auto path = folder.file("download.bin");
+  const double framed_ms = milliseconds_of([&] { return client_download(plain.url("/big"), "", path, true); });
+  std::filesystem::remove(path);
+  std::printf("http_download_frame_paced_200mb_ms: %.1f ms\n", framed_ms);
+  std::printf("http_pump_longest_ms: %.2f ms\n", longest_pump_ms);
 
   const auto certificates = net_test::make_test_certificates(folder.path());
   net_test::TestServer tls(certificates);

@@ -101,6 +101,24 @@ TEST_F(HttpsTest, DownloadStreamsIntoTheFileWithRisingProgress) {
   EXPECT_TRUE(read_file(path) == blob_content());
 }
 
+// With no budget every pump takes one piece per transfer and pauses the rest until the next pump.
+TEST_F(HttpsTest, PausingAtTheEndOfTheBudgetLosesNothing) {
+  TempDir target;
+  const auto path = target.file("book.zip");
+  HttpClient client({.ca_file = ca_file(), .pump_budget_ms = 0, .receive_buffer_bytes = 16 * 1024});
+  auto in_memory = client.get_bytes(url("/blob"));
+  auto in_file = client.download_to_file(url("/blob"), path);
+  ASSERT_TRUE(pump_until_done(client, *in_memory, 100000));
+  ASSERT_TRUE(pump_until_done(client, *in_file, 100000));
+  ASSERT_FALSE(in_memory->failed()) << in_memory->error();
+  ASSERT_FALSE(in_file->failed()) << in_file->error();
+  const auto content = blob_content();
+  EXPECT_EQ(in_memory->bytes_received(), kBlobSize);
+  EXPECT_TRUE(in_memory->bytes() == std::vector<std::uint8_t>(content.begin(), content.end()));
+  EXPECT_EQ(in_file->bytes_received(), kBlobSize);
+  EXPECT_TRUE(read_file(path) == content);
+}
+
 TEST_F(HttpsTest, ErrorAnswerLeavesAnExistingFileAlone) {
   TempDir target;
   const auto path = target.file("book.zip");
