@@ -220,6 +220,7 @@ Outcome extract(const std::string& archive_path, const std::string& output_folde
   // fails at its entry's read.
   ArchivePtr archive(zip_open(archive_path.c_str(), ZIP_RDONLY, &open_code));
   if (!archive) return fail(ZipResult::OpenFailed, archive_path + ": " + zip_code_text(open_code));
+  if (output_folder.empty()) return fail(ZipResult::WriteFailed, "no output folder");
   std::error_code error;
   const fs::path root = canonical_root(output_folder, error);
   if (error) return fail(ZipResult::WriteFailed, output_folder + ": " + error.message());
