@@ -2,10 +2,12 @@
 // The HTTP client of the platform layer: GET requests for text, bytes, a decoded picture, or a
 // body streamed into a file, advanced from the frame loop without threads of our own.
 //
-// Backend: libcurl's multi interface (http_client.cpp, transfer.cpp). Certificate checks are always
-// on; the only choice is which CA file to trust (empty: the system store). Requests follow up to
-// ten HTTP(S) redirects and never to another scheme. On Android this file pair is what a port
-// replaces.
+// Backend: libcurl's multi interface (engine.cpp, transfer.cpp). Certificate checks are always on;
+// the only choice is which CA file to trust (empty: the system store). Requests follow up to ten
+// redirects, from https only to https and never to file://. Falls short of a full client on
+// purpose: GET only, no request headers or body, no cookies; proxies only through curl's
+// environment variables. Everything runs on the calling (interface) thread; the client and its
+// requests are not thread-safe. On Android this backend is what a port replaces.
 //
 // A request never blocks: start it, call HttpClient::pump() once per frame, and read the result
 // when done() turns true. Dropping the last handle of a request cancels its transfer; destroying the

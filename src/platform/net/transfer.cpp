@@ -53,7 +53,7 @@ bool Transfer::configure(const HttpOptions& options) {
   set(CURLOPT_PROTOCOLS_STR, "http,https,file");
   set(CURLOPT_FOLLOWLOCATION, 1L);
   set(CURLOPT_MAXREDIRS, 10L);
-  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, has_scheme(url_, "https") ? "https" : "http,https");
   // Peer and host checks stay on whatever the caller asks; only the trusted store can change.
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);

@@ -16,6 +16,11 @@ void add_routes(TestServer& server) {
     res.set_content("not here", "text/plain");
   });
   routes.Get("/gone", [](const httplib::Request&, httplib::Response& res) { res.status = 410; });
+  // Redirects that would weaken the request: to a local file, from https down to http.
+  routes.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
+  routes.Get("/to-plain", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("http://127.0.0.1:" + std::to_string(closed_port()) + "/hello");
+  });
   routes.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
   routes.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(png_2x1(), "image/png"); });
   routes.Get("/blob", [](const httplib::Request&, httplib::Response& res) {

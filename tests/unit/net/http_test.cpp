@@ -56,6 +56,8 @@ TEST_F(HttpsTest, TransportFailureAndHttpStatusAreKeptApart) {
       {url("/redirect"), false, 200, "hello world"},
       {url("/missing"), false, 404, "not here"},
       {url("/reset"), true, 200, ""},
+      {url("/to-file"), true, 302, ""},
+      {url("/to-plain"), true, 302, ""},
       {"https://127.0.0.1:" + std::to_string(closed_port()) + "/hello", true, 0, ""},
   };
   HttpClient client(trusted());
