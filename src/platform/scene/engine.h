@@ -15,6 +15,7 @@
 #include "platform/scene/clock.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/scene/services.h"
 #include "platform/scene/task.h"
 
 namespace platform {
@@ -43,6 +44,7 @@ class Engine {
   ComponentRegistry& registry() { return registry_; }
   DesignLoader& designs() { return *designs_; }
   const Options& options() const { return options_; }
+  Services& services() { return services_; }
 
   Vec2 screen_size() const { return screen_size_; }
   void set_screen_size(Vec2 size);
@@ -81,6 +83,7 @@ class Engine {
   std::vector<Component*> collect_live_components() const;
 
   Options options_;
+  Services services_;
   Vec2 screen_size_;
   Clock clock_;
   Scheduler scheduler_;

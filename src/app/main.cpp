@@ -1,0 +1,53 @@
+// estante: the course-media player. See --help.
+
+#include <clocale>
+#include <cstdio>
+
+#include "app/options.h"
+#include "app/player.h"
+#include "app/prefs_command.h"
+#include "platform/host/settings.h"
+
+#ifndef ESTANTE_ASSETS_DIR
+#define ESTANTE_ASSETS_DIR "assets"
+#endif
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_NUMERIC, "C");  // the media library needs a C numeric locale
+
+  std::string error;
+  auto options = app::parse_options(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "estante: %s\n%s", error.c_str(), app::usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  platform::Settings settings;
+  if (!options->config_file.empty())
+    if (auto e = settings.read_config(options->config_file)) {
+      std::fprintf(stderr, "estante: %s\n", e->c_str());
+      return 2;
+    }
+  for (auto& [key, value] : options->settings)
+    if (auto e = settings.apply(key, value)) {
+      std::fprintf(stderr, "estante: --set %s: %s\n", key.c_str(), e->c_str());
+      return 2;
+    }
+  if (!options->data_dir.empty()) settings.data_folder = options->data_dir;
+  if (!options->audio_out.empty())
+    if (auto e = settings.apply("audio_output", options->audio_out)) {
+      std::fprintf(stderr, "estante: --audio-out: %s\n", e->c_str());
+      return 2;
+    }
+  if (options->assets_dir.empty()) options->assets_dir = ESTANTE_ASSETS_DIR;
+
+  if (!options->prefs_command.empty()) return app::run_prefs_command(settings.data_folder, options->prefs_command);
+
+  app::Player player(*options, settings);
+  if (!player.start()) return 2;
+  return player.run();
+}

@@ -1,0 +1,165 @@
+#include "app/player.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/script_driver.h"
+#include "platform/host/files.h"
+#include "platform/host/log.h"
+#include "platform/media/output.h"
+#include "platform/net/http.h"
+#include "platform/scene/design_loader.h"
+#include "platform/scene/engine.h"
+#include "platform/store/credentials.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/input.h"
+#include "platform/widgets/renderer.h"
+#include "platform/widgets/widgets.h"
+
+namespace app {
+namespace {
+
+double wall_seconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+platform::media::MediaOutput media_output(const platform::AudioOutput& a) {
+  platform::media::MediaOutput m;
+  m.kind = a.kind == platform::AudioOutput::Kind::Pcm    ? platform::media::MediaOutput::Kind::Pcm
+           : a.kind == platform::AudioOutput::Kind::Null ? platform::media::MediaOutput::Kind::Null
+                                                         : platform::media::MediaOutput::Kind::Device;
+  m.pcm_file = a.pcm_file;
+  return m;
+}
+
+}  // namespace
+
+Player::Player(Options options, platform::Settings settings)
+    : options_(std::move(options)), settings_(std::move(settings)) {}
+
+Player::~Player() {
+  driver_.reset();
+  input_.reset();
+  engine_.reset();
+  renderer_.reset();
+  http_.reset();
+  SDL_Quit();
+}
+
+bool Player::start() {
+  const std::string& data = settings_.data_folder;
+  if (!platform::files::create_directories(data)) {
+    std::fprintf(stderr, "estante: cannot create the data folder %s\n", data.c_str());
+    return false;
+  }
+  platform::log::set_file(data + "/estante.log");
+  platform::log::info("ESTANTE ::: start");
+  platform::media::set_default_output(media_output(settings_.audio_output));
+
+  prefs_ = platform::store::Preferences::open(data + "/prefs.sqlite");
+  if (!prefs_) {
+    std::fprintf(stderr, "estante: cannot open the preference store in %s\n", data.c_str());
+    return false;
+  }
+  credentials_ = platform::store::CredentialStore::open(data);
+  platform::net::HttpOptions http_options;
+  http_options.ca_file = settings_.ca_file;
+  http_ = std::make_unique<platform::net::HttpClient>(http_options);
+
+  platform::Engine::Options eo;
+  eo.assets_dir = options_.assets_dir;
+  eo.clock_mode = options_.fast_clock ? platform::Clock::Mode::Stepped : platform::Clock::Mode::Real;
+  engine_ = std::make_unique<platform::Engine>(eo);
+  auto mode = options_.headless ? platform::Renderer::Mode::Headless : platform::Renderer::Mode::Window;
+  renderer_ = platform::Renderer::create(mode, engine_->screen_size(), options_.assets_dir);
+  if (!renderer_) {
+    std::fprintf(stderr, "estante: cannot open the screen (see the log)\n");
+    return false;
+  }
+  input_ = std::make_unique<platform::InputRouter>(*engine_);
+
+  platform::Services& s = engine_->services();
+  s.settings = &settings_;
+  s.prefs = prefs_.get();
+  s.credentials = credentials_.get();
+  s.http = http_.get();
+  s.renderer = renderer_.get();
+  s.input = input_.get();
+
+  register_components(*engine_);
+  engine_->on_pump = [this] { http_->pump(); };
+  engine_->on_input = [this] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (input_->handle_sdl(e)) quit_ = true;
+    input_->frame();
+  };
+  engine_->on_draw = [this] {
+    if (!platform::take_screen_invalidation()) return;
+    renderer_->draw_frame(*engine_);
+    if (renderer_->mode() == platform::Renderer::Mode::Window) renderer_->present();
+  };
+
+  if (!options_.script_file.empty()) {
+    std::string error;
+    auto lines = ScriptDriver::read_lines(options_.script_file, error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "estante: %s\n", error.c_str());
+      return false;
+    }
+    std::string shots = options_.screenshot_dir.empty() ? data : options_.screenshot_dir;
+    ScriptDriver::Context ctx{*engine_, *input_, renderer_.get(), prefs_.get(), shots};
+    driver_ = std::make_unique<ScriptDriver>(ctx, std::move(lines));
+  }
+
+  if (engine_->scenes().build_list().empty()) {
+    std::fprintf(stderr, "estante: no scenes in %s/scenes/build.json\n", options_.assets_dir.c_str());
+    return false;
+  }
+  engine_->scenes().load(0);
+  engine_->settle();
+  if (!engine_->scenes().active()) {
+    std::fprintf(stderr, "estante: the launch scene failed to load: %s\n", engine_->scenes().last_error().c_str());
+    return false;
+  }
+  return true;
+}
+
+void Player::pace_frame(double frame_started) {
+  if (options_.fast_clock) return;
+  // 60 frames a second; an idle screen sleeps most of each frame.
+  double left = 1.0 / 60.0 - (wall_seconds() - frame_started);
+  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+bool Player::frame_once() {
+  double started = wall_seconds();
+  engine_->frame();
+  if (driver_ && !driver_->step()) return false;
+  pace_frame(started);
+  return !quit_;
+}
+
+int Player::run() {
+  while (frame_once()) {
+  }
+  int code = 0;
+  if (driver_ && driver_->failed()) {
+    std::fprintf(stderr, "%s\n", driver_->failure().c_str());
+    code = 1;
+  }
+  if (prefs_) prefs_->flush();
+  platform::log::info("ESTANTE ::: stop");
+  platform::log::flush();
+  return code;
+}
+
+void register_components(platform::Engine& engine) {
+  platform::register_widgets(engine.registry());
+}
+
+}  // namespace app

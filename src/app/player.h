@@ -1,0 +1,59 @@
+#pragma once
+// The running player: services, engine, renderer and input wired together, and the frame loop.
+
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "platform/host/settings.h"
+
+namespace platform {
+class Engine;
+class Renderer;
+class InputRouter;
+namespace store {
+class Preferences;
+class CredentialStore;
+}  // namespace store
+namespace net {
+class HttpClient;
+}  // namespace net
+}  // namespace platform
+
+namespace app {
+
+class ScriptDriver;
+
+class Player {
+ public:
+  Player(Options options, platform::Settings settings);
+  ~Player();
+
+  // Sets everything up; false (with a message on standard error) when it cannot start.
+  bool start();
+  // Runs frames until the window closes or the script ends; returns the exit code.
+  int run();
+
+  platform::Engine& engine() { return *engine_; }
+
+ private:
+  bool frame_once();
+  void pace_frame(double frame_started);
+
+  Options options_;
+  platform::Settings settings_;
+  std::unique_ptr<platform::store::Preferences> prefs_;
+  std::unique_ptr<platform::store::CredentialStore> credentials_;
+  std::unique_ptr<platform::net::HttpClient> http_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<platform::Renderer> renderer_;
+  std::unique_ptr<platform::InputRouter> input_;
+  std::unique_ptr<ScriptDriver> driver_;
+  bool quit_ = false;
+};
+
+// Registers every component type that screen designs may name.
+class Registration;
+void register_components(platform::Engine& engine);
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include "app/prefs_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/host/files.h"
+#include "platform/store/preferences.h"
+
+namespace app {
+
+int run_prefs_command(const std::string& data_dir, const std::vector<std::string>& a) {
+  using platform::store::Preferences;
+  if (!platform::files::create_directories(data_dir)) {
+    std::fprintf(stderr, "estante: cannot create %s\n", data_dir.c_str());
+    return 2;
+  }
+  auto prefs = Preferences::open(data_dir + "/prefs.sqlite");
+  if (!prefs) {
+    std::fprintf(stderr, "estante: cannot open the preference store in %s\n", data_dir.c_str());
+    return 2;
+  }
+  if (a[0] == "dump" && a.size() == 1) {
+    for (auto& e : prefs->entries())
+      std::printf("%s\t%s\t%s\n", e.key.c_str(), platform::store::kind_name(e.kind), e.value.c_str());
+    return 0;
+  }
+  if (a[0] == "get" && a.size() == 2) {
+    for (auto& e : prefs->entries())
+      if (e.key == a[1]) {
+        std::printf("%s\n", e.value.c_str());
+        return 0;
+      }
+    return 1;
+  }
+  if (a[0] == "set" && a.size() == 4) {
+    const std::string &key = a[1], &kind = a[2], &value = a[3];
+    bool ok = false;
+    char* end = nullptr;
+    if (kind == "text") ok = prefs->set_string(key, value);
+    else if (kind == "int") {
+      long v = std::strtol(value.c_str(), &end, 10);
+      if (*end == 0) ok = prefs->set_integer(key, static_cast<std::int32_t>(v));
+    } else if (kind == "float") {
+      float v = std::strtof(value.c_str(), &end);
+      if (*end == 0) ok = prefs->set_real(key, v);
+    }
+    if (!ok) {
+      std::fprintf(stderr, "estante: --prefs set KEY text|int|float VALUE\n");
+      return 2;
+    }
+    prefs->flush();
+    return 0;
+  }
+  std::fprintf(stderr, "estante: --prefs dump | get KEY | set KEY text|int|float VALUE\n");
+  return 2;
+}
+
+}  // namespace app

@@ -1,0 +1,343 @@
+#include "app/script_driver.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/log.h"
+#include "platform/scene/component.h"
+#include "platform/scene/engine.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/input.h"
+#include "platform/widgets/renderer.h"
+#include "platform/widgets/widgets.h"
+
+namespace app {
+
+using platform::Object;
+
+namespace {
+
+constexpr double kDefaultTimeout = 10;
+
+const char* widget_kind(const Object& o) {
+  for (auto& c : o.components())
+    if (dynamic_cast<platform::Widget*>(c.get())) return c->type();
+  return "";
+}
+
+std::string object_text(const Object& o) {
+  if (auto* f = o.get<platform::InputField>()) return f->text();
+  if (auto* l = o.get<platform::Label>()) return l->text();
+  return {};
+}
+
+std::string label_of(Object& o) {
+  if (auto* f = o.get<platform::InputField>()) return f->text();
+  if (auto* l = o.get_in_children<platform::Label>()) return l->text();
+  return {};
+}
+
+void dump(const Object& o, int depth, std::ostringstream& out) {
+  if (o.destroying()) return;
+  out << std::string(depth * 2, ' ') << o.name();
+  if (!o.tag().empty()) out << " [" << o.tag() << "]";
+  out << (o.active_self() ? " active" : " inactive");
+  if (const char* kind = widget_kind(o); *kind) out << " " << kind;
+  std::string text = object_text(o);
+  if (!text.empty()) out << " \"" << text << "\"";
+  out << "\n";
+  for (auto& c : o.children()) dump(*c, depth + 1, out);
+}
+
+bool is_within(const Object* inner, const Object* outer) {
+  for (const Object* o = inner; o; o = o->parent())
+    if (o == outer) return true;
+  return false;
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Context context, std::vector<std::string> lines)
+    : ctx_(std::move(context)), lines_(std::move(lines)) {}
+
+std::vector<std::string> ScriptDriver::read_lines(const std::string& path, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return {};
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> ScriptDriver::split_arguments(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) word += line[i];
+      ++i;
+    } else {
+      for (; i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r'; ++i) word += line[i];
+    }
+    out.push_back(word);
+  }
+  return out;
+}
+
+double ScriptDriver::now() const { return ctx_.engine.clock().real_time(); }
+
+bool ScriptDriver::fail(const std::string& what) {
+  failure_ = "line " + std::to_string(current_line_ + 1) + ": " + what;
+  platform::log::error("SCRIPT ::: " + failure_);
+  if (ctx_.renderer) {
+    ctx_.renderer->draw_frame(ctx_.engine);
+    std::string file = screenshot_path("failure-line-" + std::to_string(current_line_ + 1) + ".png");
+    ctx_.renderer->save_png(file);
+  }
+  finished_ = true;
+  return false;
+}
+
+std::string ScriptDriver::screenshot_path(const std::string& file) const {
+  if (file.empty() || file[0] == '/' || ctx_.screenshot_dir.empty()) return file;
+  return ctx_.screenshot_dir + "/" + file;
+}
+
+Object* ScriptDriver::find_object(const std::string& name) const {
+  Object* o = ctx_.engine.find(name);
+  return o && !o->destroying() ? o : nullptr;
+}
+
+bool ScriptDriver::scene_loaded(const std::string& name) const {
+  for (auto* s : ctx_.engine.scenes().loaded())
+    if (s->name() == name) return true;
+  return false;
+}
+
+std::string ScriptDriver::pref_text(const std::string& key, bool& present) const {
+  present = false;
+  if (!ctx_.prefs) return {};
+  for (auto& e : ctx_.prefs->entries())
+    if (e.key == key) {
+      present = true;
+      return e.value;
+    }
+  return {};
+}
+
+bool ScriptDriver::pref_matches(const std::string& key, const std::string& value) const {
+  bool present;
+  std::string v = pref_text(key, present);
+  if (v == value) return true;
+  char* end1 = nullptr;
+  char* end2 = nullptr;
+  double a = std::strtod(v.c_str(), &end1), b = std::strtod(value.c_str(), &end2);
+  return present && !v.empty() && !value.empty() && *end1 == 0 && *end2 == 0 && std::fabs(a - b) < 1e-6;
+}
+
+bool ScriptDriver::step() {
+  if (finished_) return false;
+  // Finish what the previous line started.
+  switch (waiting_) {
+    case Waiting::Nothing: break;
+    case Waiting::Time:
+      if (now() < deadline_) return true;
+      break;
+    case Waiting::Scene:
+      if (!scene_loaded(wait_name_)) {
+        if (now() < deadline_) return true;
+        return fail("scene " + wait_name_ + " not loaded (current: " + ctx_.engine.scenes().current_name() + ")");
+      }
+      break;
+    case Waiting::Pref:
+      if (!pref_matches(wait_name_, wait_value_)) {
+        if (now() < deadline_) return true;
+        bool present;
+        return fail("preference " + wait_name_ + " reads \"" + pref_text(wait_name_, present) + "\", not \"" +
+                    wait_value_ + "\"");
+      }
+      break;
+    case Waiting::TapRelease:
+      ctx_.input.pointer_up(press_at_);
+      break;
+    case Waiting::HoldRelease:
+      if (now() < deadline_) return true;
+      ctx_.input.pointer_up(press_at_);
+      break;
+  }
+  waiting_ = Waiting::Nothing;
+  while (next_ < lines_.size()) {
+    current_line_ = next_++;
+    auto args = split_arguments(lines_[current_line_]);
+    if (args.empty() || args[0][0] == '#') continue;
+    if (!run_line(args)) return !finished_;
+    if (waiting_ != Waiting::Nothing) return true;
+  }
+  finished_ = true;
+  return false;
+}
+
+bool ScriptDriver::tap_object(Object* o, const std::string& name, bool hold, double seconds) {
+  if (!o) return fail("no object " + name);
+  if (!o->active_in_hierarchy()) return fail(name + " is not active");
+  platform::Vec2 centre = o->screen_rect().center();
+  platform::Widget* top = ctx_.input.hit(centre);
+  if (!top) return fail("nothing to tap at the centre of " + name);
+  if (!is_within(&top->object(), o)) return fail(name + " is covered by " + top->object().name());
+  press_at_ = centre;
+  ctx_.input.pointer_down(centre);
+  if (hold) {
+    waiting_ = Waiting::HoldRelease;
+    deadline_ = now() + seconds;
+  } else {
+    waiting_ = Waiting::TapRelease;
+  }
+  return true;
+}
+
+bool ScriptDriver::run_line(const std::vector<std::string>& a) {
+  const std::string& cmd = a[0];
+  auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : std::string(); };
+  // The rest of the line from argument i, for texts with spaces.
+  auto rest = [&](std::size_t i) {
+    std::string s;
+    for (std::size_t k = i; k < a.size(); ++k) s += (k > i ? " " : "") + a[k];
+    return s;
+  };
+  auto number = [&](const std::string& s, double fallback) {
+    if (s.empty()) return fallback;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    return end && *end == 0 ? v : fallback;
+  };
+  if (cmd == "wait") {
+    waiting_ = Waiting::Time;
+    deadline_ = now() + number(arg(1), 0);
+    return true;
+  }
+  if (cmd == "wait-scene") {
+    if (a.size() < 2) return fail("wait-scene NAME [TIMEOUT]");
+    waiting_ = Waiting::Scene;
+    wait_name_ = a[1];
+    deadline_ = now() + number(arg(2), kDefaultTimeout);
+    return true;
+  }
+  if (cmd == "wait-pref") {
+    if (a.size() < 3) return fail("wait-pref KEY VALUE [TIMEOUT]");
+    waiting_ = Waiting::Pref;
+    wait_name_ = a[1];
+    wait_value_ = a[2];
+    deadline_ = now() + number(arg(3), kDefaultTimeout);
+    return true;
+  }
+  if (cmd == "tap") {
+    if (a.size() < 2) return fail("tap OBJECT");
+    return tap_object(find_object(a[1]), a[1], false, 0);
+  }
+  if (cmd == "tap-text") {
+    std::string text = rest(1);
+    Object* found = nullptr;
+    ctx_.engine.visit_loaded([&](Object& o) {
+      if (found || o.destroying() || !o.active_in_hierarchy()) return;
+      auto* b = o.get<platform::Button>();
+      if (b && b->enabled() && b->interactable() && label_of(o) == text) found = &o;
+    });
+    if (!found) return fail("no active, interactable button labelled \"" + text + "\"");
+    return tap_object(found, text, false, 0);
+  }
+  if (cmd == "hold") {
+    if (a.size() < 3) return fail("hold OBJECT S");
+    return tap_object(find_object(a[1]), a[1], true, number(a[2], 0));
+  }
+  if (cmd == "type") {
+    if (a.size() < 2) return fail("type OBJECT TEXT");
+    Object* o = find_object(a[1]);
+    auto* f = o ? o->get<platform::InputField>() : nullptr;
+    if (!f) return fail("no input field " + a[1]);
+    if (!o->active_in_hierarchy() || !f->interactable()) return fail(a[1] + " cannot be typed into");
+    f->focus();
+    f->set_text(rest(2));
+    f->blur();
+    return true;
+  }
+  if (cmd == "slide") {
+    if (a.size() < 3) return fail("slide OBJECT VALUE");
+    Object* o = find_object(a[1]);
+    auto* s = o ? o->get<platform::Slider>() : nullptr;
+    if (!s) return fail("no slider " + a[1]);
+    if (!o->active_in_hierarchy() || !s->interactable()) return fail(a[1] + " cannot be moved");
+    s->on_press().raise();
+    s->set_value(static_cast<float>(number(a[2], s->value())));
+    s->on_release().raise();
+    return true;
+  }
+  if (cmd == "expect-scene") {
+    if (!scene_loaded(arg(1))) return fail("scene is " + ctx_.engine.scenes().current_name() + ", not " + arg(1));
+    return true;
+  }
+  if (cmd == "expect-text") {
+    Object* o = find_object(arg(1));
+    if (!o) return fail("no object " + arg(1));
+    std::string want = rest(2), got = label_of(*o);
+    if (got != want) return fail(arg(1) + " reads \"" + got + "\", not \"" + want + "\"");
+    return true;
+  }
+  if (cmd == "expect-active") {
+    Object* o = find_object(arg(1));
+    bool want = arg(2) == "true";
+    bool got = o && o->active_in_hierarchy();
+    if (got != want) return fail(arg(1) + (got ? " is active" : " is not active"));
+    return true;
+  }
+  if (cmd == "expect-pref") {
+    if (!pref_matches(arg(1), rest(2))) {
+      bool present;
+      return fail("preference " + arg(1) + " reads \"" + pref_text(arg(1), present) + "\", not \"" + rest(2) + "\"");
+    }
+    return true;
+  }
+  if (cmd == "screenshot") {
+    if (!ctx_.renderer) return true;
+    ctx_.renderer->draw_frame(ctx_.engine);
+    if (!ctx_.renderer->save_png(screenshot_path(arg(1)))) return fail("cannot write " + arg(1));
+    return true;
+  }
+  if (cmd == "dump-tree") {
+    std::string tree = dump_tree(ctx_.engine);
+    if (a.size() < 2) {
+      std::fputs(tree.c_str(), stdout);
+      return true;
+    }
+    std::ofstream out(a[1]);
+    out << tree;
+    if (!out) return fail("cannot write " + a[1]);
+    return true;
+  }
+  if (cmd == "quit") {
+    finished_ = true;
+    return false;
+  }
+  return fail("unknown command " + cmd);
+}
+
+std::string ScriptDriver::dump_tree(platform::Engine& engine) {
+  std::ostringstream out;
+  for (auto* s : engine.scenes().loaded()) {
+    out << "scene " << s->name() << "\n";
+    for (auto& r : s->roots()) dump(*r, 1, out);
+  }
+  auto& p = engine.scenes().persistent();
+  if (!p.roots().empty()) {
+    out << "overlay\n";
+    for (auto& r : p.roots()) dump(*r, 1, out);
+  }
+  return out.str();
+}
+
+}  // namespace app
