@@ -158,8 +158,4 @@ int Player::run() {
   return code;
 }
 
-void register_components(platform::Engine& engine) {
-  platform::register_widgets(engine.registry());
-}
-
 }  // namespace app

@@ -53,7 +53,6 @@ class Player {
 };
 
 // Registers every component type that screen designs may name.
-class Registration;
 void register_components(platform::Engine& engine);
 
 }  // namespace app

@@ -1,0 +1,96 @@
+#pragma once
+// A whole player for tests, headless and in a temporary folder: the real preference store,
+// credential store and HTTP client, a stepped engine (1/60 s a frame) with every component type
+// registered, input routing and, on request, the software renderer.
+//
+//   test_support::TestWorld w;
+//   w.prefs().set_string("entrou1vez", "entrou");
+//   w.load("SD");
+//   ASSERT_TRUE(w.run_until([&] { return w.scene() == "telaLivros"; }, 5.0));
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/host/settings.h"
+#include "platform/scene/engine.h"
+
+namespace platform {
+class Renderer;
+class InputRouter;
+namespace store {
+class Preferences;
+class CredentialStore;
+}  // namespace store
+namespace net {
+class HttpClient;
+}  // namespace net
+}  // namespace platform
+
+namespace test_support {
+
+// A fresh folder below the system's temporary folder, removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+class TestWorld {
+ public:
+  struct Config {
+    std::string assets_dir;  // default: the project's assets/
+    bool renderer = false;   // a headless renderer (screenshots, pixel checks)
+  };
+
+  TestWorld();
+  explicit TestWorld(Config config);
+  ~TestWorld();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::store::Preferences& prefs() { return *prefs_; }
+  platform::store::CredentialStore& credentials() { return *credentials_; }
+  platform::net::HttpClient& http() { return *http_; }
+  platform::Settings& settings() { return settings_; }
+  platform::InputRouter& input() { return *input_; }
+  platform::Renderer* renderer() { return renderer_.get(); }
+  const std::string& data_dir() const { return settings_.data_folder; }
+  const std::string& root() const { return temp_.path(); }
+
+  // Loads a scene (in place) and lets the load take effect.
+  void load(const std::string& scene);
+  std::string scene() const;
+  bool loaded(const std::string& scene) const;
+
+  void frame();
+  void run_seconds(double seconds);
+  // Runs frames until the condition holds, at most `seconds` of the stepped clock; the HTTP
+  // client moves in real time, so a transfer may need real time as well: the world sleeps a
+  // little each frame while a transfer is running.
+  bool run_until(const std::function<bool()>& condition, double seconds);
+
+  // A finger tap at the centre of the named object (name or path), over two frames; false when
+  // the object is missing, inactive or covered by another widget.
+  bool tap(const std::string& name);
+  platform::Object* find(const std::string& name) const;
+
+ private:
+  Config config_;
+  TempDir temp_;
+  platform::Settings settings_;
+  std::unique_ptr<platform::store::Preferences> prefs_;
+  std::unique_ptr<platform::store::CredentialStore> credentials_;
+  std::unique_ptr<platform::net::HttpClient> http_;
+  std::unique_ptr<platform::Engine> engine_;
+  std::unique_ptr<platform::Renderer> renderer_;
+  std::unique_ptr<platform::InputRouter> input_;
+};
+
+}  // namespace test_support
