@@ -1,8 +1,6 @@
 // The production server's content files (caminhos.txt, modulov.txt, covers, book archives) and
 // the video download server's files. Files are served with their length and byte ranges.
 
-#include <regex>
-
 #include "school-server/hostile_archive.h"
 #include "school-server/routes.h"
 
@@ -80,6 +78,15 @@ std::optional<fs::path> below(const fs::path& folder, const std::string& relativ
   return path;
 }
 
+// The id of "modulov<ID>.zip".
+std::optional<int> video_archive_id(const std::string& name) {
+  const std::string prefix = "modulov", suffix = ".zip";
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return std::nullopt;
+  return book_id(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()));
+}
+
 void answer_video(Context& context, const std::string& relative, httplib::Response& response) {
   Turn turn = begin_turn(context, Route::Video, response);
   if (turn.answered) return;
@@ -90,15 +97,10 @@ void answer_video(Context& context, const std::string& relative, httplib::Respon
     return send_file(context, turn, response, swapped(context, turn, path->stem().string()));
   if (fs::is_regular_file(*path)) return send_file(context, turn, response, *path);
   // A book's video archive, built from its folder like the audio archives.
-  static const std::regex archive_name(R"(modulov(0|[1-9][0-9]*)\.zip)");
-  std::smatch match;
-  if (path->parent_path() == context.content.video_files() &&
-      std::regex_match(name, match, archive_name)) {
-    if (auto id = book_id(match[1].str())) {
-      std::string top = "modulov" + match[1].str();
-      return send_file(context, turn, response,
-                       context.archives.archive(name, {{context.content.video_book(*id), top}}));
-    }
+  if (auto id = video_archive_id(name); id && path->parent_path() == context.content.video_files()) {
+    std::string top = "modulov" + std::to_string(*id);
+    return send_file(context, turn, response,
+                     context.archives.archive(name, {{context.content.video_book(*id), top}}));
   }
   send_text(response, 404, "arquivo não encontrado");
 }

@@ -10,7 +10,7 @@
 
 #include <gmock/gmock.h>
 
-#include <regex>
+#include <cstdio>
 
 #include "school-server/passwords.h"
 #include "unit/server/fixture.h"
@@ -91,15 +91,15 @@ TEST(Binary, AnnouncesItsPortsServesAndStopsOnSigterm) {
                "--quiet"});
   ASSERT_TRUE(child.started());
   std::string line = child.read_line();
-  std::smatch ports;
-  ASSERT_TRUE(std::regex_match(line, ports,
-                               std::regex(R"(school-server: listening https://127\.0\.0\.1:(\d+) )"
-                                          R"(http://127\.0\.0\.1:(\d+))")))
+  int https_port = 0, http_port = 0;
+  ASSERT_EQ(std::sscanf(line.c_str(), "school-server: listening https://127.0.0.1:%d http://127.0.0.1:%d",
+                        &https_port, &http_port),
+            2)
       << line;
   FetchOptions options;
   options.ca_file = (folder.path() / "tls/ca.pem").string();
-  EXPECT_EQ(fetch("https://127.0.0.1:" + ports[1].str() + "/probe", options).status, 200);
-  EXPECT_EQ(fetch("http://127.0.0.1:" + ports[2].str() + "/probe").status, 200);
+  EXPECT_EQ(fetch("https://127.0.0.1:" + std::to_string(https_port) + "/probe", options).status, 200);
+  EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(http_port) + "/probe").status, 200);
   child.signal(SIGTERM);
   EXPECT_EQ(child.wait_exit(), 0);
 }
