@@ -1,0 +1,140 @@
+#include "platform/media/audio_player.h"
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string_view>
+
+#include "platform/media/media_path.h"
+#include "platform/media/mpv_core.h"
+
+namespace platform::media {
+namespace {
+
+constexpr std::uint64_t meter_id = MpvCore::first_extra_id;
+constexpr const char* meter_filter =
+    "@meter:lavfi=[astats=metadata=1:reset=1:measure_perchannel=none:measure_overall=RMS_level]";
+constexpr std::string_view rms_key = "lavfi.astats.Overall.RMS_level";
+
+CoreOptions audio_options(const MediaOutput& output) {
+  CoreOptions options;
+  options.output = output;
+  options.audio_filter = meter_filter;
+  return options;
+}
+
+// The filter reports the RMS in dBFS as text ("-21.08", "-inf" for silence).
+double rms_of(const mpv_event_property& property) {
+  if (property.format != MPV_FORMAT_NODE) return 0;
+  const auto* node = static_cast<const mpv_node*>(property.data);
+  if (node->format != MPV_FORMAT_NODE_MAP) return 0;
+  const mpv_node_list* map = node->u.list;
+  for (int i = 0; i < map->num; ++i) {
+    if (map->keys[i] == rms_key && map->values[i].format == MPV_FORMAT_STRING)
+      return std::pow(10.0, std::strtod(map->values[i].u.string, nullptr) / 20.0);
+  }
+  return 0;
+}
+
+}  // namespace
+
+AudioPlayer::AudioPlayer(const MediaOutput& output)
+    : core_(std::make_unique<MpvCore>(audio_options(output))) {
+  core_->observe(meter_id, "af-metadata/meter", MPV_FORMAT_NODE);
+  core_->on_property = [this](std::uint64_t id, const mpv_event_property& property) {
+    if (id == meter_id) measured_rms_ = rms_of(property);
+  };
+  core_->set_volume(volume_);
+}
+
+AudioPlayer::~AudioPlayer() = default;
+
+void AudioPlayer::load(const std::string& url) {
+  measured_rms_ = 0;
+  const LocalPath local = local_media_path(url);
+  if (!local.ok()) {
+    core_->fail(local.error);
+    return;
+  }
+  core_->load(local.path, /*paused=*/true);
+}
+
+bool AudioPlayer::ready() const {
+  const auto& state = core_->state();
+  return state.phase == PlaybackState::Phase::Loaded && state.duration > 0;
+}
+
+bool AudioPlayer::failed() const { return core_->state().phase == PlaybackState::Phase::Failed; }
+
+const std::string& AudioPlayer::error() const { return core_->state().error; }
+
+double AudioPlayer::length() const { return ready() ? core_->state().duration : 0; }
+
+double AudioPlayer::position() const {
+  const auto& state = core_->state();
+  if (!ready()) return 0;
+  if (state.eof) return state.duration;
+  return std::clamp(state.position, 0.0, state.duration);
+}
+
+void AudioPlayer::play() {
+  const auto phase = core_->state().phase;
+  if (phase != PlaybackState::Phase::Loading && phase != PlaybackState::Phase::Loaded) return;
+  if (finished()) core_->seek(0);
+  core_->set_paused(false);
+}
+
+void AudioPlayer::pause() { core_->set_paused(true); }
+
+void AudioPlayer::resume() {
+  if (!finished()) core_->set_paused(false);
+}
+
+void AudioPlayer::stop() {
+  measured_rms_ = 0;
+  core_->unload();
+}
+
+void AudioPlayer::seek(double seconds) {
+  if (!ready()) return;
+  core_->seek(std::clamp(seconds, 0.0, length()));
+}
+
+bool AudioPlayer::playing() const { return ready() && !core_->state().paused && !finished(); }
+
+bool AudioPlayer::finished() const { return ready() && core_->state().eof; }
+
+void AudioPlayer::set_volume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  core_->set_volume(volume_);
+}
+
+float AudioPlayer::level() const {
+  if (!playing()) return 0;
+  // The meter sits before mpv's volume; a full-scale sine has an RMS of 1/sqrt(2).
+  const double level = measured_rms_ * std::numbers::sqrt2 * volume_;
+  return static_cast<float>(std::clamp(level, 0.0, 1.0));
+}
+
+void AudioPlayer::spectrum(std::vector<float>& bands) const {
+  if (bands.empty()) bands.resize(16);
+  const float overall = level();
+  const double t = position();
+  const auto count = static_cast<double>(bands.size());
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    // A slow, deterministic wobble per band, lower bands a little taller, as music tends to be.
+    const double k = static_cast<double>(i);
+    const double wobble = 0.675 + 0.325 * std::sin(2 * std::numbers::pi * t * (0.7 + 0.11 * k) + 1.9 * k);
+    const double tilt = 1.0 - 0.4 * k / count;
+    bands[i] = static_cast<float>(std::clamp(overall * wobble * tilt, 0.0, 1.0));
+  }
+}
+
+void AudioPlayer::pump() { core_->pump(); }
+
+const std::string& AudioPlayer::output_file() const { return core_->output_file(); }
+
+}  // namespace platform::media

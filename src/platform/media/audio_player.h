@@ -1,0 +1,61 @@
+#pragma once
+// The audio player of the screens: one track at a time on its own libmpv core. A track loads
+// paused; play() starts it once ready() (or right away: it then starts as soon as it is loaded).
+// At the end it holds: finished() is true and position() reads the length. Call pump() once per
+// frame; every reading reflects the events drained by the last pump.
+//
+// Also measures the loudness of what it plays (an "astats" filter in the core), so spectrum() can
+// drive decorative bars: the overall level is real, the spread over the bands is made up.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/output.h"
+
+namespace platform::media {
+
+class MpvCore;
+
+class AudioPlayer {
+ public:
+  explicit AudioPlayer(const MediaOutput& output = default_output());
+  ~AudioPlayer();
+  AudioPlayer(const AudioPlayer&) = delete;
+  AudioPlayer& operator=(const AudioPlayer&) = delete;
+
+  // "file:///folder/track.ogg" (scheme in any case) or a plain path. A missing file fails at once.
+  void load(const std::string& url);
+  bool ready() const;  // loaded and length known
+  bool failed() const;
+  const std::string& error() const;
+
+  double length() const;    // seconds, 0 until ready
+  double position() const;  // seconds
+
+  void play();  // from the start again when finished
+  void pause();
+  void resume();
+  void stop();  // unloads the track
+  void seek(double seconds);
+  bool playing() const;
+  bool finished() const;
+
+  void set_volume(float volume);  // 0 silent .. 1 full amplitude, clamped
+  float volume() const { return volume_; }
+
+  // Loudness of the sound now leaving the player, 0..1 (1: a full-scale sine), 0 unless playing.
+  float level() const;
+  // Fills bands (16 if empty) with bar heights 0..1 that follow level().
+  void spectrum(std::vector<float>& bands) const;
+
+  void pump();
+  const std::string& output_file() const;  // the WAV file in Pcm mode
+
+ private:
+  std::unique_ptr<MpvCore> core_;
+  float volume_ = 1;
+  double measured_rms_ = 0;  // linear, before the volume
+};
+
+}  // namespace platform::media
