@@ -80,9 +80,8 @@ bool make_certificate(const fs::path& folder, std::string* error) {
     return args;
   };
   bool ok =
-      run_openssl(with_key({"req", "-x509", "-keyout", files.authority_key, "-out",
-                            files.authority, "-days", "3650", "-subj",
-                            "/CN=school-server demo authority", "-addext",
+      run_openssl(with_key({"req", "-x509", "-keyout", files.authority_key, "-out", files.authority,
+                            "-days", "3650", "-subj", "/CN=school-server demo authority", "-addext",
                             "basicConstraints=critical,CA:TRUE", "-addext",
                             "keyUsage=critical,keyCertSign,cRLSign"}),
                   log) &&

@@ -92,9 +92,8 @@ std::optional<RouteFault> parse_route_fault(std::string_view spec, std::string* 
   if (first == std::string_view::npos) return fail(error, "expected ROUTE:KIND[:ARG]");
   auto second = spec.find(':', first + 1);
   std::string_view route_text = spec.substr(0, first);
-  std::string_view kind_text = spec.substr(first + 1, second == std::string_view::npos
-                                                          ? std::string_view::npos
-                                                          : second - first - 1);
+  std::string_view kind_text = spec.substr(
+      first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1);
   std::optional<std::string_view> arg_text;
   if (second != std::string_view::npos) arg_text = spec.substr(second + 1);
 

@@ -13,13 +13,13 @@ namespace school_server {
 enum class Route { Version, Login, Books, Caminhos, Modulov, Cover, Archive, Video, Probe };
 
 enum class FaultKind {
-  Delay,     // wait arg milliseconds before answering
-  Stall,     // send arg body bytes, then hold the connection until the faults change
-  Reset,     // send arg body bytes, then drop the connection
-  Status,    // answer with the HTTP status arg
-  NoLabel,   // a web service page without the "Label1" marker (version, login)
-  NoBrace,   // a book-list answer without "{" (books)
-  Swap,      // a hostile archive in place of the real one (archive, video)
+  Delay,    // wait arg milliseconds before answering
+  Stall,    // send arg body bytes, then hold the connection until the faults change
+  Reset,    // send arg body bytes, then drop the connection
+  Status,   // answer with the HTTP status arg
+  NoLabel,  // a web service page without the "Label1" marker (version, login)
+  NoBrace,  // a book-list answer without "{" (books)
+  Swap,     // a hostile archive in place of the real one (archive, video)
 };
 
 // The hostile archives that a Swap fault serves.
@@ -27,7 +27,7 @@ enum class SwapKind { Climb, Absolute, Link, Corrupt, Truncated };
 
 struct Fault {
   FaultKind kind = FaultKind::Delay;
-  std::size_t arg = 0;             // milliseconds, bytes or status, by kind
+  std::size_t arg = 0;  // milliseconds, bytes or status, by kind
   SwapKind swap = SwapKind::Climb;
 };
 

@@ -86,7 +86,8 @@ bool write_file(const fs::path& path, std::string_view bytes) {
 // Damages a valid archive after the fact, as a broken disk or transfer would.
 bool damage(const fs::path& path, SwapKind kind) {
   std::string bytes = read_file(path);
-  if (kind == SwapKind::Truncated) return write_file(path, std::string_view(bytes).substr(0, bytes.size() / 2));
+  if (kind == SwapKind::Truncated)
+    return write_file(path, std::string_view(bytes).substr(0, bytes.size() / 2));
   if (kind != SwapKind::Corrupt) return true;
   // The track is stored, so its bytes appear as they are; changing one breaks its CRC.
   size_t at = bytes.find(kTrack);

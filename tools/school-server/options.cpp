@@ -1,8 +1,7 @@
 #include "school-server/options.h"
 
 #include <charconv>
-#include <functional>
-#include <map>
+#include <set>
 
 namespace school_server {
 namespace {
@@ -15,74 +14,51 @@ std::optional<int> parse_port(const std::string& text) {
   return port;
 }
 
-using ValueSetter = std::function<bool(CommandLine&, const std::string&, std::string*)>;
-
 bool set_port(int& port, const std::string& value, std::string* error) {
   auto parsed = parse_port(value);
-  if (!parsed) {
-    *error = "not a port: " + value;
-    return false;
+  if (!parsed) *error = "not a port: " + value;
+  if (parsed) port = *parsed;
+  return parsed.has_value();
+}
+
+bool takes_value(const std::string& flag) {
+  static const std::set<std::string> flags = {"--content", "--bind", "--https-port", "--http-port",
+                                              "--cert",    "--key",  "--select-key", "--fault"};
+  return flags.count(flag) > 0;
+}
+
+bool set_value(ServerOptions& o, const std::string& flag, const std::string& value,
+               std::string* error) {
+  if (flag == "--content") o.content = value;
+  if (flag == "--bind") o.bind = value;
+  if (flag == "--cert") o.certificate = value;
+  if (flag == "--key") o.key = value;
+  if (flag == "--select-key") o.select_key = value;
+  if (flag == "--https-port") return set_port(o.https_port, value, error);
+  if (flag == "--http-port") return set_port(o.http_port, value, error);
+  if (flag == "--fault") {
+    auto fault = parse_route_fault(value, error);
+    if (!fault) *error = "--fault " + value + ": " + *error;
+    if (fault) o.faults.push_back(*fault);
+    return fault.has_value();
   }
-  port = *parsed;
   return true;
 }
 
-const std::map<std::string, ValueSetter>& value_flags() {
-  static const std::map<std::string, ValueSetter> flags = {
-      {"--content",
-       [](CommandLine& c, const std::string& v, std::string*) {
-         c.options.content = v;
-         return true;
-       }},
-      {"--bind",
-       [](CommandLine& c, const std::string& v, std::string*) {
-         c.options.bind = v;
-         return true;
-       }},
-      {"--https-port",
-       [](CommandLine& c, const std::string& v, std::string* e) {
-         return set_port(c.options.https_port, v, e);
-       }},
-      {"--http-port",
-       [](CommandLine& c, const std::string& v, std::string* e) {
-         return set_port(c.options.http_port, v, e);
-       }},
-      {"--cert",
-       [](CommandLine& c, const std::string& v, std::string*) {
-         c.options.certificate = v;
-         return true;
-       }},
-      {"--key",
-       [](CommandLine& c, const std::string& v, std::string*) {
-         c.options.key = v;
-         return true;
-       }},
-      {"--select-key",
-       [](CommandLine& c, const std::string& v, std::string*) {
-         c.options.select_key = v;
-         return true;
-       }},
-      {"--fault",
-       [](CommandLine& c, const std::string& v, std::string* e) {
-         auto fault = parse_route_fault(v, e);
-         if (!fault) {
-           *e = "--fault " + v + ": " + *e;
-           return false;
-         }
-         c.options.faults.push_back(*fault);
-         return true;
-       }},
-  };
-  return flags;
-}
-
-bool set_switch(CommandLine& c, const std::string& flag) {
-  if (flag == "--control") c.options.control = true;
-  else if (flag == "--quiet") c.options.quiet = true;
-  else if (flag == "--make-cert") c.action = Action::MakeCertificate;
-  else if (flag == "--hash-password") c.action = Action::HashPassword;
-  else if (flag == "--help" || flag == "-h") c.action = Action::Help;
-  else return false;
+bool set_switch(CommandLine& line, const std::string& flag) {
+  if (flag == "--control") {
+    line.options.control = true;
+  } else if (flag == "--quiet") {
+    line.options.quiet = true;
+  } else if (flag == "--make-cert") {
+    line.action = Action::MakeCertificate;
+  } else if (flag == "--hash-password") {
+    line.action = Action::HashPassword;
+  } else if (flag == "--help" || flag == "-h") {
+    line.action = Action::Help;
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -100,8 +76,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       value = flag.substr(eq + 1);
       flag = flag.substr(0, eq);
     }
-    auto setter = value_flags().find(flag);
-    if (setter == value_flags().end()) {
+    if (!takes_value(flag)) {
       if (value || !set_switch(line, flag)) {
         *error = "unknown option " + args[i] + " (see --help)";
         return std::nullopt;
@@ -115,7 +90,7 @@ std::optional<CommandLine> parse_command_line(const std::vector<std::string>& ar
       }
       value = args[++i];
     }
-    if (!setter->second(line, *value, error)) return std::nullopt;
+    if (!set_value(line.options, flag, *value, error)) return std::nullopt;
   }
   bool needs_content = line.action == Action::Serve || line.action == Action::MakeCertificate;
   if (needs_content && line.options.content.empty()) {

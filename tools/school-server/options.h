@@ -11,16 +11,16 @@
 namespace school_server {
 
 struct ServerOptions {
-  std::filesystem::path content;        // the content folder (README.md)
+  std::filesystem::path content;  // the content folder (README.md)
   std::string bind = "127.0.0.1";
-  int https_port = 8443;                // 0: any free port
-  int http_port = 8080;                 // 0: any free port
-  std::filesystem::path certificate;    // empty: content/tls/server.pem, made when missing
-  std::filesystem::path key;            // empty: content/tls/server.key
-  std::string select_key;               // empty: read from content/select-key.txt
+  int https_port = 8443;              // 0: any free port
+  int http_port = 8080;               // 0: any free port
+  std::filesystem::path certificate;  // empty: content/tls/server.pem, made when missing
+  std::filesystem::path key;          // empty: content/tls/server.key
+  std::string select_key;             // empty: read from content/select-key.txt
   std::vector<RouteFault> faults;
-  bool control = false;                 // serve /__control/ to loopback clients
-  bool quiet = false;                   // no line per request
+  bool control = false;  // serve /__control/ to loopback clients
+  bool quiet = false;    // no line per request
 };
 
 enum class Action { Serve, MakeCertificate, HashPassword, Help };

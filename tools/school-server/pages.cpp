@@ -13,7 +13,8 @@ std::string label_page(std::string_view payload, Marker marker) {
       "<body>\r\n"
       "    <form method=\"post\" action=\"./executa.aspx\" id=\"form1\">\r\n"
       "    <div>\r\n"
-      "        <span id=\"" + id + "\">";
+      "        <span id=\"" +
+      id + "\">";
   page += payload;
   page +=
       "</span>\r\n"

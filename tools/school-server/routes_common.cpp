@@ -41,8 +41,7 @@ std::optional<int> book_id(const std::string& text) {
 }
 
 bool is_loopback(const std::string& address) {
-  return address.rfind("127.", 0) == 0 || address == "::1" ||
-         address.rfind("::ffff:127.", 0) == 0;
+  return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
 }
 
 void add_probe_route(httplib::Server& server, Context& context) {

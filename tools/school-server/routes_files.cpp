@@ -53,7 +53,8 @@ void answer_archive(Context& context, const std::string& id_text, httplib::Respo
   auto id = book_id(id_text);
   if (!id) return send_text(response, 404, "arquivo não encontrado");
   std::string top = "modulo" + id_text;
-  if (has_fault(turn, FaultKind::Swap)) return send_file(context, turn, response, swapped(context, turn, top));
+  if (has_fault(turn, FaultKind::Swap))
+    return send_file(context, turn, response, swapped(context, turn, top));
   auto archive = context.archives.archive(
       top + ".zip", {{context.content.lessons(*id), top}, {context.content.exams(*id), top + "p"}});
   send_file(context, turn, response, archive);
@@ -97,7 +98,8 @@ void answer_video(Context& context, const std::string& relative, httplib::Respon
     return send_file(context, turn, response, swapped(context, turn, path->stem().string()));
   if (fs::is_regular_file(*path)) return send_file(context, turn, response, *path);
   // A book's video archive, built from its folder like the audio archives.
-  if (auto id = video_archive_id(name); id && path->parent_path() == context.content.video_files()) {
+  if (auto id = video_archive_id(name);
+      id && path->parent_path() == context.content.video_files()) {
     std::string top = "modulov" + std::to_string(*id);
     return send_file(context, turn, response,
                      context.archives.archive(name, {{context.content.video_book(*id), top}}));
@@ -114,8 +116,7 @@ void add_content_routes(httplib::Server& server, Context& context) {
              });
   server.Get("/zelvoorlannew/videos/modulov.txt",
              [&context](const httplib::Request&, httplib::Response& response) {
-               send_text_file(context, Route::Modulov, response, "modulov.txt",
-                              context.video_base);
+               send_text_file(context, Route::Modulov, response, "modulov.txt", context.video_base);
              });
   server.Get(R"(/zelvoorlannew/images/capa([0-9]+)\.jpg)",
              [&context](const httplib::Request& request, httplib::Response& response) {

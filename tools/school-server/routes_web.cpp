@@ -22,8 +22,7 @@ void answer_version(Context& context, httplib::Response& response) {
 }
 
 // An unknown user and a wrong password get the same "0"; the password is never logged.
-void answer_login(Context& context, const httplib::Request& request,
-                  httplib::Response& response) {
+void answer_login(Context& context, const httplib::Request& request, httplib::Response& response) {
   Turn turn = begin_turn(context, Route::Login, response);
   if (turn.answered) return;
   std::string payload = context.content.login_payload(request.get_param_value("usuario"),
@@ -32,8 +31,7 @@ void answer_login(Context& context, const httplib::Request& request,
 }
 
 // The query is matched, never run: only the one select the player sends is known.
-void answer_books(Context& context, const httplib::Request& request,
-                  httplib::Response& response) {
+void answer_books(Context& context, const httplib::Request& request, httplib::Response& response) {
   Turn turn = begin_turn(context, Route::Books, response);
   if (turn.answered) return;
   if (!same_secret(request.get_param_value("chave"), context.select_key)) {

@@ -48,7 +48,9 @@ std::string first_line(const fs::path& path) {
 }
 
 std::string url_host(const std::string& bind) {
-  std::string host = (bind == "0.0.0.0" || bind.empty()) ? "127.0.0.1" : bind == "::" ? "::1" : bind;
+  std::string host = (bind == "0.0.0.0" || bind.empty()) ? "127.0.0.1"
+                     : bind == "::"                      ? "::1"
+                                                         : bind;
   return host.find(':') != std::string::npos ? "[" + host + "]" : host;
 }
 
@@ -104,8 +106,10 @@ bool SchoolServer::start(std::string* error) {
 
   std::string key = o.select_key.empty() ? first_line(content.select_key_file()) : o.select_key;
   if (!is_select_key(key))
-    return fail(error, "the select access key must be 50 letters and digits: give --select-key "
-                       "or write it to " + content.select_key_file().string());
+    return fail(error,
+                "the select access key must be 50 letters and digits: give --select-key "
+                "or write it to " +
+                    content.select_key_file().string());
 
   fs::path certificate = o.certificate, private_key = o.key;
   if (certificate.empty() != private_key.empty())
@@ -121,7 +125,8 @@ bool SchoolServer::start(std::string* error) {
   for (const auto& fault : o.faults) s.faults.set(fault);
 
   s.https = std::make_unique<httplib::SSLServer>(certificate.c_str(), private_key.c_str());
-  if (!s.https->is_valid()) return fail(error, "cannot load the certificate " + certificate.string());
+  if (!s.https->is_valid())
+    return fail(error, "cannot load the certificate " + certificate.string());
   s.http = std::make_unique<httplib::Server>();
   set_up(*s.https, "https", o.quiet);
   set_up(*s.http, "http", o.quiet);
@@ -136,9 +141,11 @@ bool SchoolServer::start(std::string* error) {
   }
 
   s.https_port = bind_port(*s.https, o.bind, o.https_port);
-  if (s.https_port < 0) return fail(error, "cannot listen on " + o.bind + ":" + std::to_string(o.https_port));
+  if (s.https_port < 0)
+    return fail(error, "cannot listen on " + o.bind + ":" + std::to_string(o.https_port));
   s.http_port = bind_port(*s.http, o.bind, o.http_port);
-  if (s.http_port < 0) return fail(error, "cannot listen on " + o.bind + ":" + std::to_string(o.http_port));
+  if (s.http_port < 0)
+    return fail(error, "cannot listen on " + o.bind + ":" + std::to_string(o.http_port));
   s.context->video_base = video_base();
 
   s.https_thread = std::thread([&s] { s.https->listen_after_bind(); });

@@ -2,13 +2,12 @@
 // standard output and stops cleanly on SIGTERM. And the settings that keep it from starting.
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
 
 #include <cstdio>
 
@@ -36,7 +35,8 @@ class Child {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (posix_spawn(&pid_, kBinary.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, kBinary.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -87,18 +87,20 @@ class Child {
 TEST(Binary, AnnouncesItsPortsServesAndStopsOnSigterm) {
   TempFolder folder;
   write_tiny_content(folder.path());
-  Child child({"--content", folder.path().string(), "--https-port", "0", "--http-port", "0",
-               "--quiet"});
+  Child child(
+      {"--content", folder.path().string(), "--https-port", "0", "--http-port", "0", "--quiet"});
   ASSERT_TRUE(child.started());
   std::string line = child.read_line();
   int https_port = 0, http_port = 0;
-  ASSERT_EQ(std::sscanf(line.c_str(), "school-server: listening https://127.0.0.1:%d http://127.0.0.1:%d",
-                        &https_port, &http_port),
-            2)
+  ASSERT_EQ(
+      std::sscanf(line.c_str(), "school-server: listening https://127.0.0.1:%d http://127.0.0.1:%d",
+                  &https_port, &http_port),
+      2)
       << line;
   FetchOptions options;
   options.ca_file = (folder.path() / "tls/ca.pem").string();
-  EXPECT_EQ(fetch("https://127.0.0.1:" + std::to_string(https_port) + "/probe", options).status, 200);
+  EXPECT_EQ(fetch("https://127.0.0.1:" + std::to_string(https_port) + "/probe", options).status,
+            200);
   EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(http_port) + "/probe").status, 200);
   child.signal(SIGTERM);
   EXPECT_EQ(child.wait_exit(), 0);
@@ -131,7 +133,8 @@ TEST(ServerStart, RefusesSettingsItCannotServeWith) {
       {"no content folder", [&](auto& o) { o.content = folder.path() / "missing"; }},
       {"a short key", [](auto& o) { o.select_key = "abc"; }},
       {"a key with other characters", [](auto& o) { o.select_key = std::string(49, 'a') + "-"; }},
-      {"a certificate without its key", [&](auto& o) { o.certificate = folder.path() / "tls/server.pem"; }},
+      {"a certificate without its key",
+       [&](auto& o) { o.certificate = folder.path() / "tls/server.pem"; }},
       {"a certificate that is not one",
        [&](auto& o) {
          o.certificate = folder.path() / "books.txt";

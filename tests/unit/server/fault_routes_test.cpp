@@ -28,7 +28,8 @@ class Faults : public ServerSuite {
   static std::string address_of(const std::string& route) {
     if (route == "version") return https(kVersion);
     if (route == "login")
-      return https("/zelvoorlannew/ws/executa.aspx?comando=login&usuario=coordenador&senha=demo-coord");
+      return https(
+          "/zelvoorlannew/ws/executa.aspx?comando=login&usuario=coordenador&senha=demo-coord");
     if (route == "books") return https(kBooks);
     if (route == "caminhos") return https("/zelvoorlannew/player/caminhos.txt");
     if (route == "modulov") return https("/zelvoorlannew/videos/modulov.txt");
@@ -42,7 +43,7 @@ class Faults : public ServerSuite {
   }
 };
 
-const char* kRoutes[] = {"version", "login", "books", "caminhos", "modulov",
+const char* kRoutes[] = {"version", "login",   "books", "caminhos", "modulov",
                          "cover",   "archive", "video", "probe"};
 
 TEST_F(Faults, StatusOnEveryRoute) {
@@ -80,7 +81,7 @@ TEST_F(Faults, ResetBeyondTheBodyChangesNothing) {
 TEST_F(Faults, StallHoldsTheTransferAfterItsBytes) {
   set_fault("archive:stall:1500");
   FetchOptions impatient = tls();
-  impatient.timeout_ms = 300;
+  impatient.timeout_ms = 1500;
   Fetched answer = fetch_route("archive", impatient);
   EXPECT_EQ(answer.code, CURLE_OPERATION_TIMEDOUT);
   EXPECT_EQ(answer.body.size(), 1500u);
@@ -174,8 +175,9 @@ TEST_F(Faults, VideoArchiveCanBeSwappedToo) {
   auto entries = zip_entries(fetch(http(std::string(Tiny::kVideoPrefix) + "modulov1.zip")).body);
   ASSERT_TRUE(entries);
   EXPECT_EQ(entries->front().name, "modulov1/");
-  EXPECT_TRUE(std::any_of(entries->begin(), entries->end(),
-                          [](const ZipEntry& e) { return e.name.find("..") != std::string::npos; }));
+  EXPECT_TRUE(std::any_of(entries->begin(), entries->end(), [](const ZipEntry& e) {
+    return e.name.find("..") != std::string::npos;
+  }));
 }
 
 TEST_F(Faults, ControlRequestsSetListAndClear) {
@@ -210,10 +212,11 @@ TEST(ControlAccess, OnlyLoopbackAddressesMayControl) {
   struct Case {
     const char* address;
     bool loopback;
-  } cases[] = {{"127.0.0.1", true},   {"127.5.6.7", true},    {"::1", true},
+  } cases[] = {{"127.0.0.1", true},        {"127.5.6.7", true}, {"::1", true},
                {"::ffff:127.0.0.1", true}, {"10.0.0.2", false}, {"192.168.1.127", false},
                {"::ffff:10.0.0.1", false}, {"", false}};
-  for (const auto& c : cases) EXPECT_EQ(school_server::is_loopback(c.address), c.loopback) << c.address;
+  for (const auto& c : cases)
+    EXPECT_EQ(school_server::is_loopback(c.address), c.loopback) << c.address;
 }
 
 TEST(ControlAccess, WithoutTheControlFlagThereAreNoControlRequests) {

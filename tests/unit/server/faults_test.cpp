@@ -1,8 +1,8 @@
 // Reading fault descriptions, as --fault and the control requests give them.
 
-#include <gtest/gtest.h>
-
 #include "school-server/faults.h"
+
+#include <gtest/gtest.h>
 
 namespace school_server {
 namespace {
@@ -36,10 +36,10 @@ TEST(RouteFault, ReadsEachKindAndWritesItBack) {
 
 TEST(RouteFault, RefusesWhatItCannotServe) {
   for (const char* spec :
-       {"archive", "nowhere:delay:1", "archive:explode", "archive:delay", "archive:delay:",
-        "archive:delay:12x", "archive:reset:-1", "version:status:99", "version:status:600",
-        "books:no-label", "version:no-brace", "cover:swap", "archive:swap:bogus",
-        "login:no-label:1"}) {
+       {"archive", "nowhere:delay:1", "archive:explode", "archive:delay",
+        "archive:delay:", "archive:delay:12x", "archive:reset:-1", "version:status:99",
+        "version:status:600", "books:no-label", "version:no-brace", "cover:swap",
+        "archive:swap:bogus", "login:no-label:1"}) {
     std::string error;
     EXPECT_FALSE(parse_route_fault(spec, &error)) << spec;
     EXPECT_FALSE(error.empty()) << spec;

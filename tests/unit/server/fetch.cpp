@@ -15,7 +15,8 @@ struct Receiving {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* receiving = static_cast<Receiving*>(user);
   receiving->fetched->body.append(data, size * count);
-  if (receiving->options->on_progress) receiving->options->on_progress(receiving->fetched->body.size());
+  if (receiving->options->on_progress)
+    receiving->options->on_progress(receiving->fetched->body.size());
   return size * count;
 }
 

@@ -10,10 +10,10 @@
 namespace server_test {
 
 struct FetchOptions {
-  std::string ca_file;              // trusted authority for HTTPS; empty: the system's store
+  std::string ca_file;  // trusted authority for HTTPS; empty: the system's store
   std::string method = "GET";
-  std::string range;                // "10-19"
-  bool path_as_is = false;          // send "/../" as it is
+  std::string range;        // "10-19"
+  bool path_as_is = false;  // send "/../" as it is
   long timeout_ms = 20000;
   // Called with the body size so far after each piece arrives.
   std::function<void(size_t)> on_progress;

@@ -43,8 +43,8 @@ void write_file(const fs::path& path, const std::string& bytes) {
 }
 
 void write_tiny_content(const fs::path& dir) {
-  using school_server::HashCost;
   using school_server::hash_password;
+  using school_server::HashCost;
   write_file(dir / "select-key.txt", std::string(Tiny::kSelectKey) + "\n");
   write_file(dir / "books.txt",
              "# id|name|...|audio version\n"
@@ -53,15 +53,14 @@ void write_tiny_content(const fs::path& dir) {
              "a line that is not a record\n"
              "4|Oculto|4|Inglês|Básico|0|S|ING04|0\n"
              "5|Mutável|5|Inglês|Básico|0|S|ING05|1\n");
-  write_file(dir / "users.txt",
-             "coordenador\t" + hash_password("demo-coord", HashCost::Minimal) + "\t" +
-                 Tiny::kCoordinatorPayload + "\n" + "Ana Paula\t" +
-                 hash_password(Tiny::kAnaPassword, HashCost::Minimal) + "\t" + Tiny::kAnaPayload +
-                 "\n" + "quebrado\t" + hash_password("x", HashCost::Minimal) +
-                 "\t103*O*<b>quebrado</b>*Escola*1*q@e\n");
+  write_file(dir / "users.txt", "coordenador\t" + hash_password("demo-coord", HashCost::Minimal) +
+                                    "\t" + Tiny::kCoordinatorPayload + "\n" + "Ana Paula\t" +
+                                    hash_password(Tiny::kAnaPassword, HashCost::Minimal) + "\t" +
+                                    Tiny::kAnaPayload + "\n" + "quebrado\t" +
+                                    hash_password("x", HashCost::Minimal) +
+                                    "\t103*O*<b>quebrado</b>*Escola*1*q@e\n");
   write_file(dir / "caminhos.txt", "/mnt/sdcard,/sdcard\n");
-  write_file(dir / "modulov.txt",
-             std::string("{video}") + Tiny::kVideoPrefix + "modulov1.zip\n\n");
+  write_file(dir / "modulov.txt", std::string("{video}") + Tiny::kVideoPrefix + "modulov1.zip\n\n");
   write_file(dir / "covers/capa1.jpg", "\xFF\xD8\xFF\xE0" + pattern(600, 1) + "\xFF\xD9");
   fs::path audio = dir / "audio";
   write_file(audio / "modulo1/Lição 1/Faixa 01.ogg", pattern(3000, 2));

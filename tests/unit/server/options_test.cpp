@@ -1,8 +1,8 @@
 // The command line of school-server.
 
-#include <gmock/gmock.h>
-
 #include "school-server/options.h"
+
+#include <gmock/gmock.h>
 
 namespace school_server {
 namespace {
@@ -50,8 +50,8 @@ TEST(CommandLine, ActionsOtherThanServing) {
 
 TEST(CommandLine, RefusesMistakesWithAReason) {
   const std::vector<std::vector<std::string>> cases = {
-      {},                                        // no content folder
-      {"--content"},                             // no value
+      {},             // no content folder
+      {"--content"},  // no value
       {"--content", "/c", "--https-port", "x"},
       {"--content", "/c", "--http-port", "70000"},
       {"--content", "/c", "--fault", "archive:explode"},
@@ -67,9 +67,9 @@ TEST(CommandLine, RefusesMistakesWithAReason) {
 
 TEST(CommandLine, HelpExplainsEveryFlag) {
   std::string help = help_text();
-  for (const char* flag : {"--content", "--bind", "--https-port", "--http-port", "--cert",
-                           "--key", "--make-cert", "--select-key", "--fault", "--control",
-                           "--quiet", "--hash-password", "--help", "school-server: listening"})
+  for (const char* flag : {"--content", "--bind", "--https-port", "--http-port", "--cert", "--key",
+                           "--make-cert", "--select-key", "--fault", "--control", "--quiet",
+                           "--hash-password", "--help", "school-server: listening"})
     EXPECT_THAT(help, HasSubstr(flag));
 }
 

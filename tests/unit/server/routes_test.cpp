@@ -22,7 +22,8 @@ const std::string kBookQuery =
 std::vector<std::string> split(const std::string& text, const std::string& separator) {
   std::vector<std::string> parts;
   size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+  for (size_t at; (at = text.find(separator, start)) != std::string::npos;
+       start = at + separator.size())
     parts.push_back(text.substr(start, at - start));
   parts.push_back(text.substr(start));
   return parts;
@@ -134,8 +135,9 @@ TEST_F(Routes, BookListRefusesAnyOtherKey) {
   std::string key = Tiny::kSelectKey;
   std::string wrong = key;
   wrong.back() = wrong.back() == 'z' ? 'y' : 'z';
-  for (const std::string& query : {kBookQuery, kBookQuery + wrong, kBookQuery + key.substr(0, 49),
-                                   kBookQuery + key + "0", replace_all(kBookQuery, "&chave=", "")}) {
+  for (const std::string& query :
+       {kBookQuery, kBookQuery + wrong, kBookQuery + key.substr(0, 49), kBookQuery + key + "0",
+        replace_all(kBookQuery, "&chave=", "")}) {
     Fetched answer = get(https(query));
     EXPECT_EQ(answer.status, 403) << query;
     EXPECT_EQ(answer.body.find('{'), std::string::npos) << query;
@@ -175,11 +177,11 @@ TEST_F(Routes, ArchiveHoldsTheLessonsAndExamsStored) {
   EXPECT_EQ(archive.header("content-type"), "application/zip");
   auto entries = zip_entries(archive.body);
   ASSERT_TRUE(entries);
-  EXPECT_THAT(names_of(*entries),
-              ElementsAre("modulo1/", "modulo1/Extra+/", "modulo1/Extra+/Faixa 01.ogg",
-                          "modulo1/Lição 1/", "modulo1/Lição 1/Faixa 01.ogg",
-                          "modulo1/Lição 1/Faixa 02.mp3", "modulo1p/", "modulo1p/Prova 1/",
-                          "modulo1p/Prova 1/Faixa 01.ogg"));
+  EXPECT_THAT(
+      names_of(*entries),
+      ElementsAre("modulo1/", "modulo1/Extra+/", "modulo1/Extra+/Faixa 01.ogg", "modulo1/Lição 1/",
+                  "modulo1/Lição 1/Faixa 01.ogg", "modulo1/Lição 1/Faixa 02.mp3", "modulo1p/",
+                  "modulo1p/Prova 1/", "modulo1p/Prova 1/Faixa 01.ogg"));
   for (const auto& entry : *entries) EXPECT_TRUE(entry.stored) << entry.name;
   EXPECT_EQ(zip_entry(archive.body, "modulo1/Lição 1/Faixa 02.mp3"),
             read_file(content() / "audio/modulo1/Lição 1/Faixa 02.mp3"));
@@ -226,7 +228,8 @@ TEST_F(Routes, ArchiveIsBuiltAgainWhenItsFoldersChange) {
 
 TEST_F(Routes, VideoFilesComeOverPlainHttpAsTheCatalogueLaysThemOut) {
   std::string prefix = Tiny::kVideoPrefix;
-  Fetched video = fetch(http(prefix + "ingles1/" + escape("Módulo 1") + "/" + escape("Aula 1.mp4")));
+  Fetched video =
+      fetch(http(prefix + "ingles1/" + escape("Módulo 1") + "/" + escape("Aula 1.mp4")));
   EXPECT_EQ(video.status, 200);
   EXPECT_EQ(video.header("content-type"), "video/mp4");
   EXPECT_EQ(video.body, read_file(content() / "mp4_zip/ingles1/Módulo 1/Aula 1.mp4"));

@@ -48,7 +48,8 @@ std::optional<std::string> zip_entry(const std::string& bytes, const std::string
   std::string content;
   char buffer[4096];
   zip_int64_t n = 0;
-  while ((n = zip_fread(file, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<size_t>(n));
+  while ((n = zip_fread(file, buffer, sizeof buffer)) > 0)
+    content.append(buffer, static_cast<size_t>(n));
   zip_fclose(file);
   if (n < 0) return std::nullopt;
   return content;
