@@ -1,0 +1,28 @@
+#pragma once
+// The preference store of the running player, reached the way the screens speak of it:
+// Prefs::GetString("entrou1vez"), Prefs::SetInt("Pri", 1), Prefs::Save(). A missing key (or one
+// holding another kind) reads as "", 0 or 0.0f. Without a running engine or store, reads give
+// those same empty values and writes are dropped, so a screen never fails for want of a store.
+
+#include <cstdint>
+#include <string>
+
+namespace platform::store {
+class Preferences;
+}
+
+class Prefs {
+ public:
+  static std::string GetString(const std::string& key);
+  static void SetString(const std::string& key, const std::string& value);
+  static std::int32_t GetInt(const std::string& key);
+  static void SetInt(const std::string& key, std::int32_t value);
+  static float GetFloat(const std::string& key);
+  static void SetFloat(const std::string& key, float value);
+  static bool HasKey(const std::string& key);
+  // Makes every write so far durable on the disk (the record writers call it).
+  static void Save();
+
+  // The store of the running engine; null when there is none.
+  static platform::store::Preferences* store();
+};

@@ -1,0 +1,52 @@
+#include "core/TelaInicio.h"
+
+#include "core/ControleInfos.h"
+#include "core/ControleLivros.h"
+#include "core/Prefs.h"
+#include "core/estado.h"
+#include "core/lancamento.h"
+#include "platform/host/permissions.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/widgets/controls.h"
+
+namespace {
+const char* const kPermissoes[] = {
+    "android.permission.WRITE_EXTERNAL_STORAGE",
+    "android.permission.READ_EXTERNAL_STORAGE",
+    "android.permission.CAMERA",
+    "android.permission.RECORD_AUDIO",
+};
+}  // namespace
+
+void TelaInicio::describe(platform::Fields& f) { f.object("GOCanvas", GOCanvas); }
+
+void TelaInicio::handlers(platform::Handlers& h) {
+  // The continue button passes the "do not show again" toggle's object ("@naoMostraMais").
+  h.add_object("Clicou", [this](platform::Object* toggle) {
+    auto* t = toggle ? toggle->get<platform::Toggle>() : nullptr;
+    Clicou(t && t->is_on());
+  });
+}
+
+void TelaInicio::start() {
+  ControleLivros::LoadSave();
+  ControleInfos::LoadSave();
+  ControleInfos::LoadSaveDownload();
+  core::executar_conversoes_de_lancamento();
+
+  if (!Prefs::HasKey("Permissoes")) {
+    // Asked once per installation, without waiting for the answers.
+    for (const char* nome : kPermissoes) core::permissoes().request(nome);
+    Prefs::SetString("Permissoes", "S");
+  }
+
+  const bool pular = Prefs::GetInt("Pri") == 1;
+  if (GOCanvas) GOCanvas->set_active(!pular);
+  if (pular) platform::Engine::current()->scenes().load("SD");
+}
+
+void TelaInicio::Clicou(bool naoMostraMais) {
+  if (naoMostraMais) Prefs::SetInt("Pri", 1);
+  platform::Engine::current()->scenes().load("SD");
+}
