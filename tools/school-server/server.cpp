@@ -97,49 +97,73 @@ SchoolServer::SchoolServer(ServerOptions options) : state_(std::make_unique<Stat
 
 SchoolServer::~SchoolServer() { stop(); }
 
+namespace {
+
+std::optional<std::string> select_key(const ServerOptions& o, const ContentFolder& content,
+                                      std::string* error) {
+  std::string key = o.select_key.empty() ? first_line(content.select_key_file()) : o.select_key;
+  if (is_select_key(key)) return key;
+  fail(error,
+       "the select access key must be 50 letters and digits: give --select-key or write "
+       "it to " +
+           content.select_key_file().string());
+  return std::nullopt;
+}
+
+// The certificate and key files: the given ones, or the content folder's, made when missing.
+bool certificate_paths(const ServerOptions& o, const ContentFolder& content, fs::path& certificate,
+                       fs::path& key, std::string* error) {
+  certificate = o.certificate;
+  key = o.key;
+  if (certificate.empty() != key.empty())
+    return fail(error, "give both --cert and --key, or neither");
+  if (!certificate.empty()) return true;
+  if (!make_certificate(content.tls(), error)) return false;
+  auto files = certificate_files(content.tls());
+  certificate = files.certificate;
+  key = files.key;
+  return true;
+}
+
+void add_routes(httplib::Server& https, httplib::Server& http, Context& context, bool control) {
+  add_web_routes(https, context);
+  add_content_routes(https, context);
+  add_probe_route(https, context);
+  add_video_routes(http, context);
+  add_probe_route(http, context);
+  if (control) {
+    add_control_routes(https, context);
+    add_control_routes(http, context);
+  }
+}
+
+}  // namespace
+
 bool SchoolServer::start(std::string* error) {
   State& s = *state_;
   const ServerOptions& o = s.options;
   if (!fs::is_directory(o.content))
     return fail(error, "no content folder at " + o.content.string());
   ContentFolder content(o.content);
+  auto key = select_key(o, content, error);
+  fs::path certificate, private_key;
+  if (!key || !certificate_paths(o, content, certificate, private_key, error)) return false;
 
-  std::string key = o.select_key.empty() ? first_line(content.select_key_file()) : o.select_key;
-  if (!is_select_key(key))
-    return fail(error,
-                "the select access key must be 50 letters and digits: give --select-key "
-                "or write it to " +
-                    content.select_key_file().string());
-
-  fs::path certificate = o.certificate, private_key = o.key;
-  if (certificate.empty() != private_key.empty())
-    return fail(error, "give both --cert and --key, or neither");
-  if (certificate.empty()) {
-    if (!make_certificate(content.tls(), error)) return false;
-    auto files = certificate_files(content.tls());
-    certificate = files.certificate;
-    private_key = files.key;
-  }
-
-  s.context = std::make_unique<Context>(content, s.faults, key);
+  s.context = std::make_unique<Context>(content, s.faults, *key);
   for (const auto& fault : o.faults) s.faults.set(fault);
-
   s.https = std::make_unique<httplib::SSLServer>(certificate.c_str(), private_key.c_str());
   if (!s.https->is_valid())
     return fail(error, "cannot load the certificate " + certificate.string());
   s.http = std::make_unique<httplib::Server>();
   set_up(*s.https, "https", o.quiet);
   set_up(*s.http, "http", o.quiet);
-  add_web_routes(*s.https, *s.context);
-  add_content_routes(*s.https, *s.context);
-  add_probe_route(*s.https, *s.context);
-  add_video_routes(*s.http, *s.context);
-  add_probe_route(*s.http, *s.context);
-  if (o.control) {
-    add_control_routes(*s.https, *s.context);
-    add_control_routes(*s.http, *s.context);
-  }
+  add_routes(*s.https, *s.http, *s.context, o.control);
+  return listen(error);
+}
 
+bool SchoolServer::listen(std::string* error) {
+  State& s = *state_;
+  const ServerOptions& o = s.options;
   s.https_port = bind_port(*s.https, o.bind, o.https_port);
   if (s.https_port < 0)
     return fail(error, "cannot listen on " + o.bind + ":" + std::to_string(o.https_port));

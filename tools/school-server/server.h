@@ -39,6 +39,8 @@ class SchoolServer {
   FaultTable& faults();
 
  private:
+  bool listen(std::string* error);
+
   struct State;
   std::unique_ptr<State> state_;
 };
