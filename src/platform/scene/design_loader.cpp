@@ -272,6 +272,13 @@ class Builder {
   BuildContext& ctx_;
 };
 
+// Where names a design does not hold are looked up: the loaded scenes, unless the design is
+// built to replace them.
+Engine* outside_scope() {
+  Engine* e = Engine::current();
+  return e && !e->scenes().building_in_place() ? e : nullptr;
+}
+
 Object* find_in(const std::vector<Object*>& scope, const std::string& ref) {
   auto slash = ref.find('/');
   std::string first = ref.substr(0, slash);
@@ -286,7 +293,7 @@ Object* find_in(const std::vector<Object*>& scope, const std::string& ref) {
     if (Object* start = root->find_descendant(first))
       if (Object* o = start->find_path(rest)) return o;
   }
-  if (Engine* e = Engine::current()) return e->find(ref);
+  if (Engine* e = outside_scope()) return e->find(ref);
   return nullptr;
 }
 
@@ -299,7 +306,7 @@ Component* find_component_of_type(const std::vector<Object*>& scope, const std::
   };
   for (Object* root : scope) root->visit(look);
   if (!found)
-    if (Engine* e = Engine::current()) e->visit_loaded(look);
+    if (Engine* e = outside_scope()) e->visit_loaded(look);
   return found;
 }
 

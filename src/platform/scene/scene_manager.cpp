@@ -64,9 +64,12 @@ bool SceneManager::apply_pending() {
 bool SceneManager::load_now(const std::string& name, LoadMode mode) {
   if (!builder_) return false;
   std::unique_ptr<Scene> scene;
+  building_in_place_ = mode == LoadMode::Single;
   try {
     scene = builder_(name, build_index_of(name));
+    building_in_place_ = false;
   } catch (const std::exception& e) {
+    building_in_place_ = false;
     last_error_ = e.what();
     log::error(std::string("SCENE ::: ") + e.what());
     return false;

@@ -42,6 +42,9 @@ class SceneManager {
   // A scene that no load replaces: the system alert lives there.
   Scene& persistent() { return *persistent_; }
   std::int64_t loads_done() const { return loads_done_; }
+  // True while a scene is built for a load in place: its design may refer only to its own
+  // objects, as every scene loaded now ends with the load.
+  bool building_in_place() const { return building_in_place_; }
   std::string last_error() const { return last_error_; }
 
   // Unloads every scene at once (shutdown, tests).
@@ -62,6 +65,7 @@ class SceneManager {
   std::vector<Request> pending_;
   std::int64_t loads_done_ = 0;
   std::string last_error_;
+  bool building_in_place_ = false;
 };
 
 }  // namespace platform
