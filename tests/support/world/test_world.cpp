@@ -42,7 +42,10 @@ TestWorld::TestWorld(Config config) : config_(std::move(config)) {
   std::filesystem::create_directories(settings_.device_root);
   prefs_ = platform::store::Preferences::open(settings_.data_folder + "/prefs.sqlite");
   credentials_ = platform::store::CredentialStore::open(settings_.data_folder);
-  http_ = std::make_unique<platform::net::HttpClient>();
+  settings_.ca_file = config_.ca_file;
+  platform::net::HttpOptions http_options;
+  http_options.ca_file = config_.ca_file;
+  http_ = std::make_unique<platform::net::HttpClient>(http_options);
   platform::Engine::Options eo;
   eo.assets_dir = config_.assets_dir;
   eo.clock_mode = platform::Clock::Mode::Stepped;
@@ -65,6 +68,14 @@ TestWorld::TestWorld(Config config) : config_(std::move(config)) {
 TestWorld::~TestWorld() {
   engine_->scenes().clear();
   engine_->settle();
+}
+
+void TestWorld::use_ca_file(const std::string& ca_file) {
+  settings_.ca_file = ca_file;
+  platform::net::HttpOptions http_options;
+  http_options.ca_file = ca_file;
+  http_ = std::make_unique<platform::net::HttpClient>(http_options);
+  engine_->services().http = http_.get();
 }
 
 void TestWorld::load(const std::string& scene) {

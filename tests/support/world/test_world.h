@@ -48,6 +48,7 @@ class TestWorld {
   struct Config {
     std::string assets_dir;  // default: the project's assets/
     bool renderer = false;   // a headless renderer (screenshots, pixel checks)
+    std::string ca_file;     // certificate authorities the HTTP client trusts ("" = system's)
   };
 
   TestWorld();
@@ -59,6 +60,9 @@ class TestWorld {
   platform::store::CredentialStore& credentials() { return *credentials_; }
   platform::net::HttpClient& http() { return *http_; }
   platform::Settings& settings() { return settings_; }
+  // Makes a new HTTP client that trusts this CA file (and sets the ca_file setting); requests of
+  // the old client end as failed. Call it before loading a scene.
+  void use_ca_file(const std::string& ca_file);
   platform::InputRouter& input() { return *input_; }
   platform::Renderer* renderer() { return renderer_.get(); }
   const std::string& data_dir() const { return settings_.data_folder; }

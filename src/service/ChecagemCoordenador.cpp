@@ -1,0 +1,89 @@
+#include "service/ChecagemCoordenador.h"
+
+#include "core/Prefs.h"
+#include "platform/host/log.h"
+#include "platform/net/http.h"
+#include "platform/widgets/controls.h"
+#include "service/tela.h"
+
+using service::esconde;
+using service::mostra;
+
+void ChecagemCoordenador::describe(platform::Fields& f) {
+  f.component("Usuario", Usuario);
+  f.component("Senha", Senha);
+  f.object("Aviso", Aviso);
+  f.object("BTOK", BTOK);
+  f.object("Loading", Loading);
+  f.component("BotaoVoltar", BotaoVoltar);
+}
+
+void ChecagemCoordenador::handlers(platform::Handlers& h) { h.add("CliqueOk", [this] { CliqueOk(); }); }
+
+void ChecagemCoordenador::start() {
+  if (preenche_usuario() && Usuario) Usuario->set_text(Prefs::GetString("usuario"));
+}
+
+void ChecagemCoordenador::CliqueOk() {
+  esconde(BTOK);
+  libera_voltar(false);
+  start_task(VerificaSenha());
+}
+
+platform::Task ChecagemCoordenador::VerificaSenha() {
+  std::string usuario = Usuario ? Usuario->text() : std::string();
+  std::string senha = Senha ? Senha->text() : std::string();
+  auto pedido = service::pede_login(usuario, senha);
+  co_await platform::until([pedido] { return pedido->done(); });
+  service::DesfechoLogin d = service::le_login(*pedido, falhas());
+  if (d.falhou) {
+    platform::log::error("WWW Erro: " + d.erro);
+    co_await falha_de_conexao();
+    co_return;
+  }
+  if (!service::login_aceito(d.resposta, usuario, senha)) {
+    recusado();
+    mostra(BTOK);
+    esconde(Loading);
+    co_return;
+  }
+  esconde(Aviso);
+  mostra(Loading);
+  if (d.resposta.tipo == "O") {
+    coordenador();
+    co_return;
+  }
+  co_await outro_tipo();
+}
+
+platform::Task ChecagemCoordenador::falha_de_conexao() {
+  mostra(BTOK);
+  libera_voltar(true);
+  esconde(Loading);
+  mostra_aviso(kErroConexao);
+  co_await platform::seconds(2);
+  limpa_aviso();
+}
+
+platform::Task ChecagemCoordenador::outro_tipo() {
+  nao_coordenador();
+  esconde(Loading);
+  co_await platform::seconds(2);
+  limpa_aviso();
+  mostra(BTOK);
+  libera_voltar(true);
+}
+
+void ChecagemCoordenador::mostra_aviso(const std::string& texto) {
+  mostra(Aviso);
+  service::define_rotulo(Aviso, texto);
+}
+
+void ChecagemCoordenador::limpa_aviso() {
+  esconde(Aviso);
+  service::define_rotulo(Aviso, "");
+}
+
+void ChecagemCoordenador::libera_voltar(bool sim) {
+  if (BotaoVoltar) BotaoVoltar->set_interactable(sim);
+}

@@ -1,0 +1,48 @@
+#include "service/LivrosZelvo.h"
+
+#include <charconv>
+#include <optional>
+
+#include "service/respostas.h"
+
+std::vector<std::string> LivrosZelvo::Livros;
+
+namespace service {
+
+bool numero(std::string_view texto, int& valor) {
+  if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
+  if (texto.empty()) return false;
+  auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+  return erro == std::errc() && fim == texto.data() + texto.size();
+}
+
+}  // namespace service
+
+namespace {
+
+// The fields of the first record with this id; nothing when the search ends without one.
+std::optional<std::vector<std::string>> registro(int id) {
+  for (const std::string& livro : LivrosZelvo::Livros) {
+    std::vector<std::string> campos = service::divide(livro, '|');
+    int valor = 0;
+    if (!service::numero(campos[0], valor)) return std::nullopt;
+    if (valor == id) return campos;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void LivrosZelvo::Carrega(std::string_view lista) { Livros = service::divide(lista, '*'); }
+
+std::string LivrosZelvo::pegaNomeLivro(int id) {
+  auto campos = registro(id);
+  return campos && campos->size() > 1 ? (*campos)[1] : std::string();
+}
+
+int LivrosZelvo::pegaVersao(int id) {
+  auto campos = registro(id);
+  int versao = 0;
+  if (!campos || campos->size() <= 8 || !service::numero((*campos)[8], versao)) return 0;
+  return versao;
+}

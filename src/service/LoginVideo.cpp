@@ -1,0 +1,29 @@
+#include "service/LoginVideo.h"
+
+#include "core/ControleInfos.h"
+#include "core/ControleMensagem.h"
+#include "service/autorizacoes.h"
+#include "service/tela.h"
+
+void LoginVideo::describe(platform::Fields& f) {
+  ChecagemCoordenador::describe(f);
+  f.object("Canvas", Canvas);
+}
+
+void LoginVideo::handlers(platform::Handlers& h) {
+  ChecagemCoordenador::handlers(h);
+  h.add("Voltar", [this] { Voltar(); });
+}
+
+void LoginVideo::Voltar() { service::descarrega_cena(kCena); }
+
+void LoginVideo::recusado() { ControleMensagem::InstanciaMsg(ControleMensagem::MsgUsuarioIncorreto()); }
+
+void LoginVideo::nao_coordenador() { ControleMensagem::InstanciaMsg(ControleMensagem::MsgUsuarioNaoCoord); }
+
+void LoginVideo::coordenador() {
+  ControleInfos::DigitouSenha = true;
+  if (auto* catalogo = service::procura_autorizavel<service::DownloadVideoAutorizavel>())
+    catalogo->ContinuaDownloadAutorizado();
+  service::descarrega_cena(kCena);
+}

@@ -1,0 +1,61 @@
+#include "service/VerificaSenhaAdm.h"
+
+#include "core/Prefs.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/label.h"
+#include "service/senha_adm.h"
+#include "service/tela.h"
+#include "service/telaSenhaAdm.h"
+
+using service::esconde;
+using service::mostra;
+
+void VerificaSenhaAdm::describe(platform::Fields& f) {
+  f.object("textoLoad", textoLoad);
+  f.object("aviso", aviso);
+  f.object("telaBloqueio", telaBloqueio);
+  f.object("canvasLivros", canvasLivros);
+  f.object("canvasSenhaAdm", canvasSenhaAdm);
+  f.object("loading", loading);
+}
+
+void VerificaSenhaAdm::handlers(platform::Handlers& h) {
+  h.add("VerificaSenha", [this] { VerificaSenha(); });
+  h.add("Voltar", [this] { Voltar(); });
+}
+
+void VerificaSenhaAdm::VerificaSenha() {
+  platform::Object* campo = platform::Engine::current()->find(kCampoSenha);
+  if (!service::campo(campo) || !Prefs::store()) {
+    service::define_rotulo(textoLoad, telaSenhaAdm::kErroLeitura);
+    return;
+  }
+  if (!service::confere_senha(service::texto_do_campo(campo), Prefs::GetString("senha2"))) {
+    if (platform::Label* l = service::rotulo(aviso)) {
+      l->set_text(kSenhaInvalida);
+      l->set_color(platform::Color{1, 0, 0, 1});
+    }
+    mostra(aviso);
+    return;
+  }
+  mostra(telaBloqueio);
+  esconde(aviso);
+  mostra(loading);
+  start_task(tempo());
+}
+
+platform::Task VerificaSenhaAdm::tempo() {
+  co_await platform::seconds(1);
+  Prefs::SetString("ApagarLivro", "S");
+  esconde(loading);
+  esconde(telaBloqueio);
+  esconde(canvasSenhaAdm);
+  mostra(canvasLivros);
+}
+
+void VerificaSenhaAdm::Voltar() {
+  esconde(canvasSenhaAdm);
+  esconde(loading);
+  esconde(telaBloqueio);
+  mostra(canvasLivros);
+}

@@ -1,0 +1,50 @@
+#include "service/password_migration.h"
+
+#include <string>
+
+#include "platform/host/log.h"
+#include "platform/scene/engine.h"
+#include "platform/store/credentials.h"
+#include "platform/store/preferences.h"
+#include "service/senha_adm.h"
+
+namespace service {
+
+namespace {
+
+void move_login_password(platform::store::Preferences& prefs, platform::store::CredentialStore* credentials) {
+  std::string senha = prefs.string("senha");
+  if (senha.empty()) return;
+  if (!credentials || !credentials->set_secret("senha", senha)) {
+    platform::log::warn("CONVERSAO SENHA ::: login password kept in place, the credential store failed");
+    return;
+  }
+  prefs.set_string("senha", "");
+  platform::log::info("CONVERSAO SENHA ::: login password moved to the credential store");
+}
+
+void hash_admin_password(platform::store::Preferences& prefs) {
+  std::string guardada = prefs.string("senha2");
+  if (guardada.empty() || tem_marcador(guardada)) return;
+  std::string hash = gera_hash_senha(guardada);
+  if (hash.empty()) {
+    platform::log::warn("CONVERSAO SENHA ::: administrator password not hashed");
+    return;
+  }
+  prefs.set_string("senha2", hash);
+  platform::log::info("CONVERSAO SENHA ::: administrator password hashed");
+}
+
+}  // namespace
+
+void convert_stored_passwords(platform::store::Preferences& prefs, platform::store::CredentialStore* credentials) {
+  move_login_password(prefs, credentials);
+  hash_admin_password(prefs);
+}
+
+void convert_stored_passwords() {
+  platform::Services& s = platform::Engine::current()->services();
+  if (s.prefs) convert_stored_passwords(*s.prefs, s.credentials);
+}
+
+}  // namespace service
