@@ -1,0 +1,84 @@
+// The shared static state: book names from the stored book list, and a new launch's values.
+
+#include "core/ControleInfos.h"
+#include "core/ControleLivros.h"
+#include "core/ControleMensagem.h"
+#include "core/ControlePlayer.h"
+#include "core/Estaticos.h"
+#include "core_fixture.h"
+#include "platform/host/settings.h"
+
+namespace {
+
+using Estado = CoreFixture;
+
+TEST_F(Estado, PegaNomeFindsTheNameOfTheFirstRecordWithTheId) {
+  struct Case {
+    const char* lista;
+    int id;
+    const char* nome;
+  };
+  const Case cases[] = {
+      {"1|Kids 1|x|x|x|x|x|x|3*7|Teens 7|x*", 7, "Teens 7"},
+      {"1|Kids 1*7|Teens 7*7|Outro*", 7, "Teens 7"},
+      {"1|Kids 1*7|Teens 7*", 5, ""},          // absent: the empty piece after "*" ends it
+      {"1|Kids 1*x|Mau*7|Teens 7", 7, ""},      // a non-numeric id stops the search
+      {"1|Kids 1*|Vazio*7|Teens 7", 7, ""},     // so does an empty one
+      {"007|Zeros", 7, "Zeros"},               // the id is compared as a number
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lista);
+    prefs().set_string("LivrosDisponiveis", c.lista);
+    EXPECT_EQ(Estaticos::PegaNome(c.id), c.nome);
+  }
+}
+
+TEST_F(Estado, CarregaDisponiveisCopiesTheKey) {
+  prefs().set_string("LivrosDisponiveis", "1|Kids*");
+  Estaticos::CarregaDisponiveis();
+  EXPECT_EQ(Estaticos::LivrosDisponiveis, "1|Kids*");
+}
+
+TEST_F(Estado, ANewLaunchStartsFromTheInitialValues) {
+  Estaticos::SetOnLine(true);
+  Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+  Estaticos::SetAbriuEscolha(true);
+  Estaticos::SetLivrosVideo({"1", "2"});
+  Estaticos::caminho = "/x";
+  ControleInfos::BloquearClique = true;
+  ControleInfos::DigitouSenha = true;
+  ControleInfos::StrVideo = "v.mp4";
+  ControleInfos::StrSave.Usuario = "ana";
+  ControleLivros::ListaTemp.push_back({"1", "", "", 0, ""});
+  ControlePlayer::Video = true;
+  ControlePlayer::IDVideoDownload = 4;
+
+  reset_static_state();
+  EXPECT_FALSE(Estaticos::OnLine());
+  EXPECT_EQ(Estaticos::TIPOdeMIDIA(), Estaticos::AUDIO);
+  EXPECT_FALSE(Estaticos::AbriuEscolha());
+  EXPECT_TRUE(Estaticos::LivrosVideo().empty());
+  EXPECT_EQ(Estaticos::caminho, "");
+  EXPECT_FALSE(ControleInfos::BloquearClique);
+  EXPECT_FALSE(ControleInfos::DigitouSenha);
+  EXPECT_EQ(ControleInfos::StrVideo, "");
+  EXPECT_EQ(ControleInfos::StrSave.Usuario, "");
+  EXPECT_TRUE(ControleLivros::ListaTemp.empty());
+  EXPECT_FALSE(ControlePlayer::Video);
+  EXPECT_EQ(ControlePlayer::IDVideoDownload, 0);
+}
+
+TEST_F(Estado, TheWrongLoginMessageCarriesTheRecoverySite) {
+  platform::Settings settings;
+  settings.recovery_site = "https://exemplo.test/recuperar";
+  platform::Engine::current()->services().settings = &settings;
+  const std::string expected =
+      "Usuário ou senha incorreto. Se esqueceu sua senha, acesse: https://exemplo.test/recuperar "
+      "para recuperá-la.";
+  EXPECT_EQ(ControleMensagem::MsgUsuarioIncorreto(), expected);
+  EXPECT_EQ(ControleInfos::MsgUsuarioIncorreto(), expected);
+  platform::Engine::current()->services().settings = nullptr;
+}
+
+}  // namespace
