@@ -1,0 +1,49 @@
+// One pass of the book-list refresh: the storage-paths file, then the book list.
+
+#include "core/Prefs.h"
+#include "core/chaves.h"
+#include "platform/host/files.h"
+#include "platform/host/log.h"
+#include "platform/net/http.h"
+#include "platform/scene/engine.h"
+#include "service/enderecos.h"
+#include "service/respostas.h"
+#include "storage/DetectarSD.h"
+
+namespace {
+
+std::shared_ptr<platform::net::HttpRequest> pede(const std::string& url) {
+  return platform::Engine::current()->services().http->get_text(url);
+}
+
+}  // namespace
+
+platform::Task DetectarSD::iniciaApp() {
+  const platform::Settings& settings = *platform::Engine::current()->services().settings;
+  platform::log::info("AQUIIIIIII");
+  auto caminhos = pede(service::url_caminhos(settings));
+  co_await platform::until([caminhos] { return caminhos->done(); });
+  caminhosIniciais_ = caminhos->failed() ? std::string() : caminhos->text();
+  Prefs::SetString(chaves::caminhos, "");
+
+  auto resposta = pede(service::url_lista_livros(settings));
+  co_await platform::until([resposta] { return resposta->done(); });
+  std::optional<std::string> lista;
+  if (!resposta->failed()) lista = service::extrai_lista_livros(resposta->text());
+  if (lista) {
+    platform::log::info("RESPOSTA LIVROS ::: " + *lista);
+    Prefs::SetString(chaves::LivrosDisponiveis, *lista);
+  } else {
+    platform::log::error("LIVROS ::: " + (resposta->failed() ? resposta->error() : std::string("resposta sem lista")));
+    std::string raiz = Prefs::GetString(chaves::CaminhoEscolhido);
+    if (raiz.empty()) {
+      mostraStatus("No primeiro acesso, é necessário conexão com a internet.");
+      pegaListaLivros();
+      co_return;
+    }
+    mostraStatus(platform::files::is_directory(raiz) ? "Buscando atualizações de livros, aguarde..."
+                                                     : "Dados não encontrado, recarregando");
+  }
+  procuraArquivos();
+  pegaListaLivros();
+}
