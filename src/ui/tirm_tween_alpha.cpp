@@ -29,7 +29,7 @@ platform::Task Tirm_Tween_Alpha::run() {
   platform::Widget* w = faded_widget();
   if (!alpha.doEstadoAtual && w) w->set_fade_alpha(static_cast<float>(alpha.valorInicial));
   start_during_sound();
-  co_await platform::seconds(alpha.espera);
+  if (alpha.espera > 0) co_await platform::seconds(alpha.espera);
   if (platform::Widget* target = faded_widget())
     platform::tween::fade(*target, static_cast<float>(alpha.valorFinal),
                           settings(alpha.tempo, platform::tween::kLinear, 1));

@@ -52,7 +52,7 @@ platform::Task TirmTweenBase::TocarSomDurante() {
   ensure_source();
   double half = fonteAudio ? fonteAudio->length(*clips_.durante) / 2 : 0;
   if (logs_during_time_) platform::log::info("Tempo:======================== " + seconds_text(half));
-  co_await platform::seconds(half);
+  if (half > 0) co_await platform::seconds(half);
   play(*clips_.durante);
 }
 

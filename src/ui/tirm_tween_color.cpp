@@ -24,7 +24,7 @@ platform::Task Tirm_Tween_Color::run() {
   if (!cor.doEstadoAtual && image) image->set_color(cor.corInicio);
   start_during_sound();
   tocarSomInicial();
-  co_await platform::seconds(cor.espera);
+  if (cor.espera > 0) co_await platform::seconds(cor.espera);
   image = object().get<platform::Image>();
   if (!image) co_return;
   auto s = settings(cor.tempo, cor.tipo, cor.numeroLoops);

@@ -24,7 +24,7 @@ platform::Task Tirm_Tween_FillAmount::run() {
   if (!fillAmount.doEstadoAtual && image) image->set_fill_amount(static_cast<float>(fillAmount.valorInicial));
   start_during_sound();
   tocarSomInicial();
-  co_await platform::seconds(fillAmount.espera);
+  if (fillAmount.espera > 0) co_await platform::seconds(fillAmount.espera);
   co_await platform::seconds(kExtraDelay);
   image = object().get<platform::Image>();
   if (!image) co_return;

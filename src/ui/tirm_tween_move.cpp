@@ -32,7 +32,7 @@ platform::Task Tirm_Tween_Move::run() {
     }
   }
   start_during_sound();
-  co_await platform::seconds(mover.espera);
+  if (mover.espera > 0) co_await platform::seconds(mover.espera);
   auto s = settings(mover.tempo, mover.tipo, mover.numeroLoops);
   s.on_complete = [this] {
     if (!TerminouAnim.empty()) TerminouAnim.raise();

@@ -31,7 +31,7 @@ platform::Task Tirm_Tween_Rotate::run() {
   }
   start_during_sound();
   tocarSomInicial();
-  co_await platform::seconds(rotacionar.espera);
+  if (rotacionar.espera > 0) co_await platform::seconds(rotacionar.espera);
   auto s = settings(rotacionar.tempo, rotacionar.tipo, rotacionar.numeroLoops);
   s.on_complete = [this] { tocarSomFinal(); };
   auto mode = static_cast<platform::tween::RotateMode>(std::clamp(rotacionar.rotatemode, 0, 3));

@@ -24,7 +24,7 @@ platform::Task Tirm_Tween_Scale::run() {
   if (!escala.doEstadoAtual) o.set_local_scale(escala.inicio);
   start_during_sound();
   tocarSomInicial();
-  co_await platform::seconds(escala.espera);
+  if (escala.espera > 0) co_await platform::seconds(escala.espera);
   auto s = settings(escala.tempo, escala.tipo, escala.numeroLoops);
   s.on_complete = [this] { tocarSomFinal(); };
   platform::tween::scale(o, escala.destino, s);
