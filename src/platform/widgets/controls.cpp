@@ -24,6 +24,14 @@ Label* first_label(const Object& o) {
 
 InputField* g_focused = nullptr;
 
+// The bytes of the first `characters` UTF-8 characters: a field's limit never splits one.
+std::size_t utf8_prefix_bytes(const std::string& text, int characters) {
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters) return i;
+  return text.size();
+}
+
 }  // namespace
 
 // ---- Button ----
@@ -290,7 +298,7 @@ void Scrollbar::pointer_drag(Vec2 p) {
 InputField* InputField::focused_field() { return g_focused; }
 
 void InputField::set_text(std::string text) {
-  if (limit_ > 0 && static_cast<int>(text.size()) > limit_) text.resize(limit_);
+  if (limit_ > 0) text.resize(utf8_prefix_bytes(text, limit_));
   if (text == text_) return;
   text_ = std::move(text);
   invalidate_screen();
