@@ -1,0 +1,117 @@
+// Headless drawing into PNG files: a label's glyphs (accents included) appear where the label
+// is and nowhere else, and colours, canvas order and clipping come out as designed.
+
+#include <memory>
+#include <string>
+
+#include "platform/io/picture_codec.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/renderer.h"
+#include "unit/scene/engine_fixture.h"
+
+namespace {
+
+using platform::Picture;
+using platform::Rect;
+
+struct Pixel {
+  int r, g, b;
+  friend bool operator==(Pixel, Pixel) = default;
+};
+
+Pixel pixel_at(const Picture& p, int x, int y) {
+  const auto* px = &p.rgba[(static_cast<std::size_t>(y) * p.width + x) * 4];
+  return {px[0], px[1], px[2]};
+}
+
+// Pixels that differ between two pictures, inside and outside a rect.
+struct Difference {
+  int inside = 0, outside = 0;
+};
+Difference compare(const Picture& a, const Picture& b, const Rect& where) {
+  Difference d;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (!(pixel_at(a, x, y) == pixel_at(b, x, y)))
+        (where.contains({static_cast<float>(x), static_cast<float>(y)}) ? d.inside : d.outside)++;
+  return d;
+}
+
+class ScreenshotTest : public engine_test::EngineFixture {
+ protected:
+  void SetUp() override {
+    scene("Tela", R"({"objects": [
+      {"name": "Fundo", "rect": {"anchor": "stretch"}, "components": [{"type": "Canvas", "color": [255, 255, 255]}],
+       "children": [
+        {"name": "Aviso", "rect": {"anchor": "center", "size": [600, 80]},
+         "components": [{"type": "Label", "text": "Não foi possível", "size": 36, "align": "center"}]},
+        {"name": "Azul", "rect": {"anchor": "top-left", "pos": [100, 100], "size": [100, 100]},
+         "components": [{"type": "Image", "color": [20, 40, 200]}]},
+        {"name": "Janela", "rect": {"anchor": "top-left", "pos": [400, 100], "size": [100, 100]},
+         "components": [{"type": "ScrollArea"}],
+         "children": [{"name": "Grande", "rect": {"anchor": "stretch", "margin": [0, 0, -100, 0]},
+                       "components": [{"type": "Image", "color": [0, 160, 0]}]}]}]},
+      {"name": "Por cima", "rect": {"anchor": "stretch"}, "components": [{"type": "Canvas", "sort": 3}],
+       "children": [{"name": "Vermelho", "rect": {"anchor": "top-left", "pos": [150, 150], "size": [100, 100]},
+                     "components": [{"type": "Image", "color": [237, 33, 57]}]}]}
+    ]})");
+    start();
+    load("Tela");
+    engine().run_frames(1);
+    renderer_ = platform::Renderer::create(platform::Renderer::Mode::Headless, {1280, 720}, assets().path());
+    ASSERT_NE(renderer_, nullptr);
+  }
+
+  // Draws the loaded scenes and reads the frame back from its PNG file.
+  Picture shot(const std::string& name) {
+    renderer_->draw_frame(engine());
+    std::string file = assets().file(name + ".png");
+    EXPECT_TRUE(renderer_->save_png(file));
+    auto picture = platform::load_picture_file(file);
+    EXPECT_TRUE(picture.has_value());
+    return picture ? *picture : Picture{};
+  }
+
+  std::unique_ptr<platform::Renderer> renderer_;
+};
+
+TEST_F(ScreenshotTest, ALabelsGlyphsShowWhereTheLabelIs) {
+  Rect where = find("Aviso").screen_rect();
+  find("Aviso").set_active(false);
+  Picture blank = shot("blank");
+  find("Aviso").set_active(true);
+  Picture label = shot("label");
+  ASSERT_EQ(label.width, 1280);
+  ASSERT_EQ(label.height, 720);
+
+  Difference d = compare(blank, label, where);
+  EXPECT_GT(d.inside, 1000);  // a 36 px line of sixteen glyphs
+  EXPECT_EQ(d.outside, 0);
+
+  get<platform::Label>("Aviso").set_text("Nao foi possivel");
+  Picture plain = shot("plain");
+  EXPECT_GT(compare(plain, label, where).inside, 0);  // the tilde and the accent are drawn
+}
+
+TEST_F(ScreenshotTest, ColoursOrderAndClippingComeOutAsDesigned) {
+  Picture p = shot("pixels");
+  struct Case {
+    const char* what;
+    int x, y;
+    Pixel expected;
+  };
+  const Case cases[] = {
+      {"an image in its colour", 120, 120, {20, 40, 200}},
+      {"a canvas of a higher order on top", 175, 175, {237, 33, 57}},
+      {"the canvas colour around", 50, 50, {255, 255, 255}},
+      {"content inside a scroll area", 450, 150, {0, 160, 0}},
+      {"content clipped outside it", 550, 150, {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pixel got = pixel_at(p, c.x, c.y);
+    EXPECT_EQ(got, c.expected) << got.r << ", " << got.g << ", " << got.b;
+  }
+}
+
+}  // namespace
