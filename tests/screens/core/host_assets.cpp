@@ -1,0 +1,105 @@
+#include "host_assets.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace core_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kSD = R"({
+  "objects": [
+    { "name": "Canvas", "rect": { "anchor": "stretch" },
+      "components": [ { "type": "Canvas", "color": [250, 250, 252] } ],
+      "children": [
+        { "name": "PainelMEM", "rect": { "anchor": "center", "size": [800, 400] },
+          "components": [ { "type": "Image", "color": [255, 255, 255] } ],
+          "children": [
+            { "name": "textoLoading", "rect": { "anchor": "top", "size": [700, 80] },
+              "components": [ { "type": "Label", "text": "Pouca memória" } ] },
+            { "name": "btnOk", "rect": { "anchor": "bottom-left", "pivot": [0, 1], "size": [300, 72] },
+              "components": [ { "type": "Button", "onClick": "veSeEntrou.ContinuarComMemoriaBaixa" } ] },
+            { "name": "fechaMEM", "rect": { "anchor": "bottom-right", "pivot": [1, 1], "size": [300, 72] },
+              "components": [ { "type": "Button", "onClick": "veSeEntrou.fechaMEM" } ] }
+          ] }
+      ] },
+    { "name": "veSeEntrou", "norect": true,
+      "components": [ { "type": "veSeEntrou", "textoLoading": "textoLoading", "btnOk": "btnOk",
+                        "PainelMEM": "PainelMEM" } ] }
+  ]
+})";
+
+const char* kLogin = R"({
+  "objects": [ { "name": "Canvas", "rect": { "anchor": "stretch" },
+                 "components": [ { "type": "Canvas" } ] } ]
+})";
+
+void write(const fs::path& path, const char* text) {
+  std::ofstream out(path);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+HostAssets::HostAssets() : dir_(temp_.file("assets")) {
+  const fs::path project = fs::path(ESTANTE_SOURCE_DIR) / "assets";
+  fs::create_directories(dir_);
+  fs::copy(project / "scenes", fs::path(dir_) / "scenes");
+  fs::copy(project / "templates", fs::path(dir_) / "templates");
+  fs::create_directories(fs::path(dir_) / "images");
+  write(fs::path(dir_) / "scenes" / "SD.json", kSD);
+  write(fs::path(dir_) / "scenes" / "telaLogin.json", kLogin);
+}
+
+test_support::TestWorld::Config HostAssets::config() const {
+  test_support::TestWorld::Config c;
+  c.assets_dir = dir_;
+  return c;
+}
+
+namespace {
+
+int bound_socket(int& port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    throw std::runtime_error("bind");
+  port = ntohs(a.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+int closed_port() {
+  int port = 0;
+  ::close(bound_socket(port));
+  return port;
+}
+
+SilentServer::SilentServer() {
+  fd_ = bound_socket(port_);
+  if (::listen(fd_, 16) != 0) throw std::runtime_error("listen");
+}
+
+SilentServer::~SilentServer() { close(); }
+
+void SilentServer::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace core_test

@@ -1,0 +1,39 @@
+#pragma once
+// The project's screen designs in a temporary assets folder, with small host designs in place of
+// the "SD" and "telaLogin" screens: the start-up controller and its low-memory panel alone, so
+// start-up and routing are driven without the storage and login screens' own work.
+
+#include <string>
+
+#include "world/test_world.h"
+
+namespace core_test {
+
+class HostAssets {
+ public:
+  HostAssets();
+  const std::string& dir() const { return dir_; }
+  test_support::TestWorld::Config config() const;
+
+ private:
+  test_support::TempDir temp_;
+  std::string dir_;
+};
+
+// A loopback port with nothing listening on it.
+int closed_port();
+
+// A loopback listener that takes connections and never answers, until closed.
+class SilentServer {
+ public:
+  SilentServer();
+  ~SilentServer();
+  int port() const { return port_; }
+  void close();
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace core_test
