@@ -80,12 +80,16 @@ class DemoContent : public ::testing::Test {
     options.quiet = true;
     server_ = std::make_unique<school_server::SchoolServer>(options);
     std::string error;
-    ASSERT_TRUE(server_->start(&error)) << error;
+    if (!server_->start(&error)) {
+      server_.reset();
+      FAIL() << error;
+    }
   }
   static void TearDownTestSuite() {
     server_.reset();
     folder_.reset();
   }
+  void SetUp() override { ASSERT_TRUE(server_) << "the demo content was not made or served"; }
 
   static fs::path content() { return folder_->path() / "content"; }
   static fs::path packaged() { return folder_->path() / "packaged"; }

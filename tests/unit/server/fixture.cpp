@@ -85,7 +85,10 @@ void ServerSuite::SetUpTestSuite() {
   options.quiet = true;
   server_ = std::make_unique<school_server::SchoolServer>(options);
   std::string error;
-  ASSERT_TRUE(server_->start(&error)) << error;
+  if (!server_->start(&error)) {
+    server_.reset();
+    FAIL() << error;
+  }
 }
 
 void ServerSuite::TearDownTestSuite() {

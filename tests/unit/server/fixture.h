@@ -51,7 +51,10 @@ class ServerSuite : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
   static void TearDownTestSuite();
-  void SetUp() override { server().faults().clear(); }
+  void SetUp() override {
+    ASSERT_TRUE(server_) << "the suite's server did not start";
+    server().faults().clear();
+  }
 
   static school_server::SchoolServer& server();
   static const fs::path& content();
