@@ -2,7 +2,7 @@
 
 #include "platform/scene/design_loader.h"
 #include "platform/widgets/widgets.h"
-#include "ui/register_ui.h"
+#include "ui/register.h"
 
 namespace ui::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/register_ui.h"
+#include "ui/register.h"
 
 #include "platform/scene/registry.h"
 #include "ui/animacoes_sprite.h"

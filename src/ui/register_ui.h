@@ -1,8 +1,0 @@
-#pragma once
-// Registers the tween components and the small widget behaviours under their design names.
-
-namespace platform {
-class ComponentRegistry;
-}
-
-void register_ui(platform::ComponentRegistry& registry);
