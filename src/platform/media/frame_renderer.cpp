@@ -45,14 +45,36 @@ bool FrameRenderer::resize(int width, int height) {
   return true;
 }
 
+void FrameRenderer::service() {
+  if (!context_) return;
+  if (frame_waiting_ && frame_aged_) skip_frame();
+  frame_aged_ = frame_waiting_;
+  if (!update_pending_.exchange(false)) return;
+  if (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) {
+    frame_waiting_ = true;
+    frame_aged_ = false;
+  }
+}
+
+void FrameRenderer::skip_frame() {
+  int skip = 1;
+  int block = 0;
+  mpv_render_param params[] = {{MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+                               {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                               {MPV_RENDER_PARAM_INVALID, nullptr}};
+  mpv_render_context_render(context_, params);
+  frame_waiting_ = false;
+  frame_aged_ = false;
+}
+
 bool FrameRenderer::render(int width, int height, std::vector<std::uint8_t>& rgba_out) {
   if (!context_ || width <= 0 || height <= 0) return false;
+  service();
   const bool resized = width != width_ || height != height_;
-  const bool updated = update_pending_.exchange(false);
-  if (!updated && !resized) return false;
-  const bool new_frame = (mpv_render_context_update(context_) & MPV_RENDER_UPDATE_FRAME) != 0;
-  if (!new_frame && !resized) return false;
+  if (!frame_waiting_ && !resized) return false;
   if (resized && !resize(width, height)) return false;
+  frame_waiting_ = false;
+  frame_aged_ = false;
 
   int size[2] = {width_, height_};
   char format[] = "rgb0";

@@ -28,6 +28,10 @@ class FrameRenderer {
 
   bool valid() const { return context_ != nullptr; }
 
+  // Answers the core's requests to its renderer, once per frame. The core waits until each new
+  // frame is drawn; one that nobody drew by the next call is skipped, so playback never stalls.
+  void service();
+
   // Draws when the core has a new frame or the size changed; true when rgba_out was rewritten
   // (width * height * 4 bytes, top row first, opaque).
   bool render(int width, int height, std::vector<std::uint8_t>& rgba_out);
@@ -38,10 +42,13 @@ class FrameRenderer {
   };
 
   bool resize(int width, int height);
+  void skip_frame();
   void copy_out(std::vector<std::uint8_t>& rgba_out) const;
 
   mpv_render_context* context_ = nullptr;
   std::atomic<bool> update_pending_{true};
+  bool frame_waiting_ = false;  // the core has a frame that render() has not drawn yet
+  bool frame_aged_ = false;     // ... and it was already waiting at the previous service()
   std::unique_ptr<std::uint8_t[], FreeSurface> surface_;  // rgb0 rows, 64-byte aligned
   int width_ = 0;
   int height_ = 0;

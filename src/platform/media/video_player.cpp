@@ -98,7 +98,10 @@ void VideoPlayer::set_scaling(Scaling scaling) {
   core_->set_property("panscan", scaling == Scaling::Fill ? "1.0" : "0.0");
 }
 
-void VideoPlayer::pump() { core_->pump(); }
+void VideoPlayer::pump() {
+  core_->pump();
+  renderer_->service();
+}
 
 bool VideoPlayer::render_frame(int width, int height, std::vector<std::uint8_t>& rgba_out) {
   return renderer_->render(width, height, rgba_out);

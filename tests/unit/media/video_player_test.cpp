@@ -141,7 +141,9 @@ TEST_F(VideoPlayerTest, StopUnloadsAndPlayPreparesAgain) {
   player.stop();
   EXPECT_FALSE(player.prepared());
   player.play();
-  ASSERT_TRUE(play_until(player, [&] { return player.finished(); }));
+  // Nobody draws here: the player must not wait for its frames to be drawn (a stall of ~0.2 s
+  // per frame would take 10 s for these 50 frames; untimed, the whole video takes well under 2 s).
+  ASSERT_TRUE(pump_until([&] { player.pump(); }, [&] { return player.finished(); }, 400));
 }
 
 TEST_F(VideoPlayerTest, AMissingFileFails) {
