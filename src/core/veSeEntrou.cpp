@@ -56,7 +56,11 @@ platform::Task veSeEntrou::IniciarApp() {
   if (auto* http = platform::Engine::current()->services().http) {
     // The answer does not change the route; only its end is awaited.
     auto pedido = http->get_text(core::url_versao());
-    co_await platform::until([pedido] { return pedido->done(); });
+    // The wait holds a plain pointer: the frame's handle keeps the request alive, and g++ 12
+    // may destroy a temporary of a co_await expression twice, which a copied handle would not
+    // survive.
+    platform::net::HttpRequest* espera = pedido.get();
+    co_await platform::until([espera] { return espera->done(); });
     if (pedido->failed()) platform::log::error("VERSAO ::: " + pedido->error());
   }
   const std::string entrou = Prefs::GetString("entrou1vez");
