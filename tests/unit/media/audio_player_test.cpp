@@ -163,7 +163,9 @@ TEST_F(AudioPlayerTest, LevelAndSpectrumFollowTheSound) {
     EXPECT_LE(band, 0.125f + 0.02f);
   }
 
+  // The level follows the volume, and does so once only: the meter reads the sound before it.
   player.set_volume(0.5f);
+  pump_for(player, 30);
   EXPECT_NEAR(player.level(), 0.0625, 0.01);
   player.pause();
   EXPECT_EQ(player.level(), 0.0f);
