@@ -37,10 +37,16 @@ const char* kSD = R"({
   ]
 })";
 
-const char* kLogin = R"({
+// Every other screen: a bare canvas, so routing lands on it without running its controllers.
+const char* kStub = R"({
   "objects": [ { "name": "Canvas", "rect": { "anchor": "stretch" },
                  "components": [ { "type": "Canvas" } ] } ]
 })";
+
+const char* const kOtherScenes[] = {
+    "telaLogin", "telaPassword", "telaSenhaAdm", "telaSenhaLogin2", "telaSenhaLoginVideo",
+    "download", "telaLivros", "telaLivrosVideo", "telaLicao", "telaAudios", "telaAudiosProva",
+    "telaProva", "player", "playerv", "telaVideos", "CenaVideo"};
 
 void write(const fs::path& path, const char* text) {
   std::ofstream out(path);
@@ -52,12 +58,13 @@ void write(const fs::path& path, const char* text) {
 
 HostAssets::HostAssets() : dir_(temp_.file("assets")) {
   const fs::path project = fs::path(ESTANTE_SOURCE_DIR) / "assets";
-  fs::create_directories(dir_);
-  fs::copy(project / "scenes", fs::path(dir_) / "scenes");
-  fs::copy(project / "templates", fs::path(dir_) / "templates");
+  const fs::path scenes = fs::path(dir_) / "scenes";
+  fs::create_directories(scenes);
   fs::create_directories(fs::path(dir_) / "images");
-  write(fs::path(dir_) / "scenes" / "SD.json", kSD);
-  write(fs::path(dir_) / "scenes" / "telaLogin.json", kLogin);
+  fs::copy(project / "templates", fs::path(dir_) / "templates");
+  for (const char* own : {"build.json", "Inicio.json"}) fs::copy(project / "scenes" / own, scenes / own);
+  write(scenes / "SD.json", kSD);
+  for (const char* name : kOtherScenes) write(scenes / (std::string(name) + ".json"), kStub);
 }
 
 test_support::TestWorld::Config HostAssets::config() const {

@@ -1,7 +1,7 @@
 #pragma once
-// The project's screen designs in a temporary assets folder, with small host designs in place of
-// the "SD" and "telaLogin" screens: the start-up controller and its low-memory panel alone, so
-// start-up and routing are driven without the storage and login screens' own work.
+// A temporary assets folder with the project's templates and launch screen, a small host design
+// in place of "SD" (the start-up controller and its low-memory panel alone) and bare screens for
+// every other scene, so start-up and routing are driven without the other screens' own work.
 
 #include <string>
 

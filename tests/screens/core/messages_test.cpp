@@ -13,7 +13,7 @@
 #include "platform/widgets/alert.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
-#include "world/test_world.h"
+#include "host_assets.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ class Messages : public ::testing::Test {
   }
   bool present(const char* name) { return w.find(name) != nullptr; }
 
-  test_support::TestWorld w;
+  core_test::HostAssets assets;
+  test_support::TestWorld w{assets.config()};
 };
 
 TEST_F(Messages, StackedBoxesCloseIndependently) {
