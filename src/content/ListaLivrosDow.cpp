@@ -1,0 +1,124 @@
+#include "content/ListaLivrosDow.h"
+
+#include "content/botoes.h"
+#include "content/catalogo.h"
+#include "core/ControleLivros.h"
+#include "core/ControlePlayer.h"
+#include "core/Estaticos.h"
+#include "core/Prefs.h"
+#include "platform/host/log.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/label.h"
+#include "service/LivrosZelvo.h"
+#include "service/pedidos.h"
+#include "service/respostas.h"
+#include "service/tela.h"
+
+void ListaLivrosDow::describe(platform::Fields& f) {
+  f.text("botaoPreab", botaoPreab);
+  f.object("painel", painel);
+  f.component("barra", barra);
+  f.object("MensagemLivro", MensagemLivro);
+  f.flag("TelaLivros", TelaLivros);
+  f.flag("NovaTelaLivros", NovaTelaLivros);
+  f.text("complementoPasta", complementoPasta);
+}
+
+void ListaLivrosDow::start() {
+  if (NovaTelaLivros) return;
+  platform::log::info("VERSOES USUARIO ::: " + Prefs::GetString("versoesUsuario"));
+  Estaticos::caminho.clear();
+  Estaticos::root.clear();
+  ControlePlayer::GuardaBtnVideo = nullptr;
+  ControlePlayer::IDVideoDownload = 0;
+  Estaticos::CarregaDisponiveis();
+  if (Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO) {
+    complementoPasta += "v";
+    ControlePlayer::Video = true;
+    start_task(service::VerificaInternet([](bool online) {
+      if (!online) service::carrega_cena("telaLivrosVideo");
+    }));
+  } else {
+    ControlePlayer::Video = false;
+  }
+  if (TelaLivros) service::mostra(MensagemLivro);
+  if (!TelaLivros) {
+    Lista();
+    return;
+  }
+  if (Estaticos::OnLine()) {
+    service::carrega_cena("download");
+    return;
+  }
+  ListaB();
+}
+
+platform::Object* ListaLivrosDow::cria_linha(const std::string& nome) {
+  platform::Object* botao = content::cria_botao(botaoPreab, painel);
+  if (botao) botao->set_name(nome);
+  return botao;
+}
+
+// The container's grid places the rows as they come; there is no layout to switch off first.
+void ListaLivrosDow::Lista() {
+  // The book list arrives with the storage screen; a screen opened without it reads the stored
+  // list, which is the same text.
+  if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Estaticos::LivrosDisponiveis);
+  const std::vector<std::string>& livros = LivrosZelvo::Livros;
+  if (Estaticos::OnLine())
+    content::limpa_pastas_online(Prefs::GetString("CaminhoEscolhido"), complementoPasta,
+                                 static_cast<int>(livros.size()));
+  bool video = Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO;
+  for (const std::string& livro : livros) {
+    std::vector<std::string> campos = service::divide(livro, '|');
+    if (campos.size() <= 2) continue;
+    int id = 0;
+    bool numerico = service::numero(campos[0], id);
+    if (video && (!numerico || !content::tem_video(Estaticos::LivrosVideo(), id))) continue;
+    cria_linha_download(campos);
+  }
+  content::barra_no_topo(barra);
+  content::esconde_loading();
+}
+
+void ListaLivrosDow::cria_linha_download(const std::vector<std::string>& campos) {
+  platform::Object* botao = cria_linha(campos[0]);
+  if (!botao) return;
+  int id = 0;
+  if (service::numero(campos[0], id)) content::define_id_controle(*botao, id);
+  if (platform::Object* nome = botao->child("Nome")) service::define_rotulo(nome, campos[1]);
+  for (const ControleLivros::InfoLivro& baixado : ControleLivros::StrSave.ListaDownload)
+    if (baixado.ID == campos[0] && baixado.TipoMidia == Estaticos::TIPOdeMIDIA())
+      content::torna_interativo(*botao, false);
+  if (Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO && campos[0] == "59") botao->destroy();
+}
+
+void ListaLivrosDow::ListaB() {
+  livrosBaixados.clear();
+  for (const ControleLivros::InfoLivro& baixado : ControleLivros::StrSave.ListaDownload) {
+    if (baixado.TipoMidia != Estaticos::TIPOdeMIDIA()) continue;
+    platform::Object* botao = cria_linha(baixado.ID);
+    platform::log::info("LivroID >>> " + baixado.ID);
+    if (!botao) continue;
+    livrosBaixados.push_back(botao);
+  }
+  content::barra_no_topo(barra);
+  content::esconde_loading();
+  verificaLivros();
+}
+
+void ListaLivrosDow::verificaLivros() {
+  int listados = static_cast<int>(livrosBaixados.size());
+  if (listados > 0) {
+    service::esconde(MensagemLivro);
+    Prefs::SetInt("ContLivros", listados);
+    return;
+  }
+  if (Prefs::GetInt("EscolherSDJa") == 1 && Prefs::GetInt("ContLivros") > 0) {
+    Prefs::SetInt("ContLivros", 0);
+    Prefs::SetInt("EscolherSDJa", 0);
+    service::carrega_cena_inicial();
+  }
+  service::mostra(MensagemLivro);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The rows of book buttons of two screens. On the download screen ("download") one button per
+// record of the server's book list, each with its download control; on the bookshelf
+// ("telaLivros", TelaLivros set) one per book recorded as downloaded in the current media type,
+// named with its id, and the notice of an empty shelf.
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace platform {
+class Scrollbar;
+}
+
+class ListaLivrosDow : public platform::Component {
+  ESTANTE_COMPONENT(ListaLivrosDow)
+ public:
+  std::string botaoPreab;                  // the button template
+  platform::Object* painel = nullptr;      // the container of the buttons
+  platform::Scrollbar* barra = nullptr;    // its scroll bar
+  platform::Object* MensagemLivro = nullptr;  // the bookshelf's notice of an empty shelf
+  bool TelaLivros = false;                 // the bookshelf's list
+  bool NovaTelaLivros = false;             // newTelaLivro builds the list instead
+  std::vector<platform::Object*> livrosBaixados;  // the bookshelf's buttons
+  std::string complementoPasta = "/modulo";       // the book-folder prefix ("/modulov" for video)
+
+  void describe(platform::Fields& f) override;
+  void start() override;
+
+  void Lista();
+  void ListaB();
+  void verificaLivros();
+
+ private:
+  platform::Object* cria_linha(const std::string& nome);
+  void cria_linha_download(const std::vector<std::string>& campos);
+};

@@ -1,0 +1,87 @@
+// The list rules of the download and catalogue screens that do not need a screen: the video
+// filter, online mode's folder clean-up and the released cover positions.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "content/catalogo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Catalogo, FiltroDoModoVideo) {
+  // Line n - 1 belongs to book n; the id must also be at most the list's length minus 1.
+  const std::vector<std::string> lista{"http://v/modulov1.zip", "abcd", "abcde", "", "http://v/modulov5.zip"};
+  const struct {
+    int id;
+    bool listado;
+  } casos[] = {
+      {0, false},  // no line before the first
+      {1, true},   {2, false},  // 4 characters are not enough
+      {3, true},   // 5 are
+      {4, false},  // empty line
+      {5, false},  // the last line's book is beyond length - 1
+      {6, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(content::tem_video(lista, c.id), c.listado);
+  }
+  EXPECT_FALSE(content::tem_video({}, 1));  // no video list received yet: nothing is listed
+}
+
+class PastaTemporaria : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raiz_ = fs::temp_directory_path() / ("estante-catalogo-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(raiz_);
+  }
+  void TearDown() override { fs::remove_all(raiz_); }
+  std::string raiz() const { return raiz_.string() + "/"; }
+  void cria(const std::string& pasta) {
+    fs::create_directories(raiz_ / pasta / "Lição 1");
+    std::ofstream(raiz_ / pasta / "Lição 1" / "Faixa 01.ogg") << "x";
+  }
+  bool existe(const std::string& pasta) const { return fs::exists(raiz_ / pasta); }
+
+  fs::path raiz_;
+};
+
+TEST_F(PastaTemporaria, ModoOnlineApagaAsPastasPelaPosicaoNaLista) {
+  for (int n : {0, 7, 29, 30}) cria("modulo" + std::to_string(n));
+  cria("modulo7p");
+  cria("modulo12p");  // its main folder is missing: left alone
+  cria("modulov7");   // another prefix
+  content::limpa_pastas_online(raiz(), "/modulo", 30);
+  EXPECT_FALSE(existe("modulo0"));
+  EXPECT_FALSE(existe("modulo7"));
+  EXPECT_FALSE(existe("modulo7p"));
+  EXPECT_FALSE(existe("modulo29"));
+  EXPECT_TRUE(existe("modulo30"));
+  EXPECT_TRUE(existe("modulo12p"));
+  EXPECT_TRUE(existe("modulov7"));
+}
+
+TEST_F(PastaTemporaria, LivrosNaPastaDeSons) {
+  for (int n : {2, 11, 100, 101}) fs::create_directories(raiz_ / "Orlan Audios" / "sons" / ("modulo" + std::to_string(n)));
+  EXPECT_EQ(content::livros_na_pasta(raiz_.string()), "2-11-100-");
+  EXPECT_EQ(content::livros_na_pasta(raiz() + "vazia"), "");
+}
+
+TEST(Catalogo, PosicoesLiberadas) {
+  const std::vector<std::string> capas{"capa1", "capa2", "b", "capa12"};
+  using L = std::vector<std::string>;
+  // Everyone but students: every cover that is not an empty place, by position.
+  EXPECT_EQ(content::posicoes_liberadas("O", capas, {"3", "1"}), (L{"0", "1", "", "3"}));
+  EXPECT_EQ(content::posicoes_liberadas("P", capas, {""}), (L{"0", "1", "", "3"}));
+  // Students: the cover at each position their books name, without "capa".
+  EXPECT_EQ(content::posicoes_liberadas("N", capas, {"3", "0", "2"}), (L{"12", "1", ""}));
+  EXPECT_EQ(content::posicoes_liberadas("N", capas, {"4"}), std::nullopt);
+  EXPECT_EQ(content::posicoes_liberadas("N", capas, {""}), std::nullopt);
+}
+
+}  // namespace
