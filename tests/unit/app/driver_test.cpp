@@ -1,0 +1,199 @@
+// The estante binary driven by scripts, headless on a fast clock over a test design of plain
+// widgets; and its preference command.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/io/picture_codec.h"
+#include "unit/scene/engine_fixture.h"
+
+namespace {
+
+using engine_test::write_file;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Test paths and arguments hold no quote of their own.
+std::string shell_word(const std::string& arg) {
+  std::string word(1, '\'');
+  word += arg;
+  word += '\'';
+  return word;
+}
+
+constexpr const char* kDesign = R"({"objects": [
+  {"name": "Tela", "rect": {"anchor": "stretch"}, "components": [{"type": "Canvas", "color": [250, 250, 252]}],
+   "children": [
+    {"name": "Titulo", "rect": {"anchor": "top", "pos": [0, 20], "size": [800, 60]},
+     "components": [{"type": "Label", "text": "Olá", "size": 36, "align": "center"}]},
+    {"name": "Campo", "rect": {"anchor": "top-left", "pos": [100, 120], "size": [400, 60]},
+     "components": [{"type": "InputField"}]},
+    {"name": "Volume", "rect": {"anchor": "top-left", "pos": [100, 220], "size": [400, 40]},
+     "components": [{"type": "Slider"}]},
+    {"name": "Lembrar", "rect": {"anchor": "top-left", "pos": [100, 300], "size": [60, 60]},
+     "components": [{"type": "Toggle", "checkmark": "Lembrar/Marca"}],
+     "children": [{"name": "Marca", "components": [{"type": "Image", "color": [237, 33, 57]}]}]},
+    {"name": "Entrar", "rect": {"anchor": "top-left", "pos": [100, 400], "size": [300, 80]},
+     "components": [{"type": "Image", "color": [237, 33, 57]}, {"type": "Button"}],
+     "children": [{"name": "Texto", "components": [{"type": "Label", "text": "Entrar"}]}]},
+    {"name": "Escondido", "rect": {"anchor": "top-left", "pos": [600, 400], "size": [200, 80]},
+     "components": [{"type": "Button"}]},
+    {"name": "Capa", "rect": {"anchor": "top-left", "pos": [600, 400], "size": [200, 80]},
+     "components": [{"type": "Image"}]},
+    {"name": "Oculto", "active": false}]}
+]})";
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(assets_.file("scenes/build.json"), R"(["Inicio"])");
+    write_file(assets_.file("scenes/Inicio.json"), kDesign);
+  }
+
+  Outcome estante(const std::vector<std::string>& args) {
+    std::string out = work_.file("out.txt"), err = work_.file("err.txt");
+    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy";
+    std::vector<std::string> words{std::string(ESTANTE_BIN_DIR) + "/estante", "--data-dir", data_dir()};
+    words.insert(words.end(), args.begin(), args.end());
+    for (auto& w : words) {
+      command += ' ';
+      command += shell_word(w);
+    }
+    command += " >";
+    command += shell_word(out);
+    command += " 2>";
+    command += shell_word(err);
+    int status = std::system(command.c_str());
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = read_file(out);
+    r.err = read_file(err);
+    return r;
+  }
+  Outcome script(const std::string& lines) {
+    write_file(work_.file("script.txt"), lines);
+    return estante({"--headless", "--fast-clock", "--assets", assets_.path(), "--audio-out", "null", "--script",
+                    work_.file("script.txt"), "--screenshot-dir", shots()});
+  }
+
+  std::string data_dir() const { return work_.file("data"); }
+  std::string shots() const { return work_.path(); }
+  std::string file(const std::string& name) const { return work_.file(name); }
+
+ private:
+  engine_test::TempFolder assets_, work_;
+};
+
+TEST_F(DriverTest, PreferencesAreSetReadAndDumped) {
+  EXPECT_EQ(estante({"--prefs", "set", "nome", "text", "Ana Lúcia"}).code, 0);
+  EXPECT_EQ(estante({"--prefs", "set", "idade", "int", "42"}).code, 0);
+  EXPECT_EQ(estante({"--prefs", "set", "volume", "float", "0.5"}).code, 0);
+  EXPECT_EQ(estante({"--prefs", "set", "idade", "int", "quarenta"}).code, 2);
+  EXPECT_EQ(estante({"--prefs", "set", "idade", "real", "1"}).code, 2);
+
+  Outcome got = estante({"--prefs", "get", "nome"});
+  EXPECT_EQ(got.code, 0);
+  EXPECT_EQ(got.out, "Ana Lúcia\n");
+  EXPECT_EQ(estante({"--prefs", "get", "ausente"}).code, 1);
+
+  Outcome dump = estante({"--prefs", "dump"});
+  EXPECT_EQ(dump.code, 0);
+  EXPECT_EQ(dump.out, "idade\tinteger\t42\nnome\ttext\tAna Lúcia\nvolume\treal\t0.5\n");
+}
+
+TEST_F(DriverTest, APassingScriptExitsZero) {
+  ASSERT_EQ(estante({"--prefs", "set", "nome", "text", "Ana"}).code, 0);
+  ASSERT_EQ(estante({"--prefs", "set", "volume", "float", "0.5"}).code, 0);
+  Outcome r = script(std::string(R"(# every kind of line that can pass on plain widgets
+wait-scene Inicio 2
+expect-scene Inicio
+expect-text Titulo Olá
+tap Entrar
+tap-text Entrar
+hold Entrar 0.25
+
+type Campo "Olá mundo"
+expect-text Campo "Olá mundo"
+slide Volume 0.75
+tap Lembrar
+expect-active Lembrar/Marca true
+expect-active Oculto false
+expect-pref nome Ana
+expect-pref volume 0.5
+wait-pref nome Ana 1
+wait 0.5
+screenshot tela.png
+dump-tree )") + file("arvore.txt") + R"(
+quit
+expect-text Titulo "never reached"
+)");
+  EXPECT_EQ(r.code, 0) << r.err;
+
+  auto picture = platform::load_picture_file(file("tela.png"));
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(picture->width, 1280);
+  EXPECT_EQ(picture->height, 720);
+
+  std::string tree = read_file(file("arvore.txt"));
+  for (const char* line : {"scene Inicio\n", "  Tela active Canvas\n", "    Titulo active Label \"Olá\"\n",
+                           "    Campo active InputField \"Olá mundo\"\n", "      Marca active Image\n",
+                           "    Oculto inactive\n"})
+    EXPECT_NE(tree.find(line), std::string::npos) << line << "in\n" << tree;
+}
+
+TEST_F(DriverTest, AFailedLineExitsOneNamingItsLine) {
+  struct Case {
+    const char* what;
+    const char* lines;
+    const char* message;
+    int line;
+  };
+  const Case cases[] = {
+      {"a missing object", "# a comment\n\ntap Fantasma\nquit\n", "line 3: no object Fantasma", 3},
+      {"a covered button", "tap Escondido\n", "line 1: Escondido is covered by Capa", 1},
+      {"an inactive object", "wait 0.1\ntap Oculto\n", "line 2: Oculto is not active", 2},
+      {"a text that differs", "expect-text Titulo Oi\n", "line 1: Titulo reads \"Olá\", not \"Oi\"", 1},
+      {"a scene that never comes", "wait-scene Outra 0.5\n", "line 1: scene Outra not loaded", 1},
+      {"a preference that is not there", "expect-pref nome Ana\n", "line 1: preference nome", 1},
+      {"an unknown line", "dance\n", "line 1: unknown command dance", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome r = script(c.lines);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    std::string failure_shot = file("failure-line-" + std::to_string(c.line) + ".png");
+    EXPECT_TRUE(platform::load_picture_file(failure_shot).has_value()) << failure_shot;
+    std::remove(failure_shot.c_str());
+  }
+}
+
+TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
+  EXPECT_EQ(estante({"--nonsense"}).code, 2);
+  EXPECT_EQ(estante({"--script"}).code, 2);
+  Outcome r = estante({"--headless", "--fast-clock", "--assets", file("nowhere"), "--audio-out", "null"});
+  EXPECT_EQ(r.code, 2);
+  Outcome help = estante({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--prefs"), std::string::npos);
+}
+
+}  // namespace
