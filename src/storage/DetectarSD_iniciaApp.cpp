@@ -16,18 +16,25 @@ std::shared_ptr<platform::net::HttpRequest> pede(const std::string& url) {
   return platform::Engine::current()->services().http->get_text(url);
 }
 
+// The wait holds a plain pointer while the coroutine's own handle keeps the request alive: g++ 12
+// may destroy a temporary of a co_await expression twice, which a copied handle does not survive.
+platform::WaitAwaiter ate_terminar(const std::shared_ptr<platform::net::HttpRequest>& pedido) {
+  platform::net::HttpRequest* espera = pedido.get();
+  return platform::until([espera] { return espera->done(); });
+}
+
 }  // namespace
 
 platform::Task DetectarSD::iniciaApp() {
   const platform::Settings& settings = *platform::Engine::current()->services().settings;
   platform::log::info("AQUIIIIIII");
   auto caminhos = pede(service::url_caminhos(settings));
-  co_await platform::until([caminhos] { return caminhos->done(); });
+  co_await ate_terminar(caminhos);
   caminhosIniciais_ = caminhos->failed() ? std::string() : caminhos->text();
   Prefs::SetString(chaves::caminhos, "");
 
   auto resposta = pede(service::url_lista_livros(settings));
-  co_await platform::until([resposta] { return resposta->done(); });
+  co_await ate_terminar(resposta);
   std::optional<std::string> lista;
   if (!resposta->failed()) lista = service::extrai_lista_livros(resposta->text());
   if (lista) {
