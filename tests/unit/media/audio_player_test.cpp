@@ -52,12 +52,20 @@ TEST_P(AudioPlayerFormats, PlaysInRealTimeAndPauseHoldsThePosition) {
   EXPECT_TRUE(player.playing());
 
   player.pause();
-  pump_for(player, 20);
-  const double held = player.position();
-  pump_for(player, 40);
-  // The last reading may still settle by the output's few milliseconds; playing would add ~0.2 s.
-  EXPECT_NEAR(player.position(), held, 0.02);
   EXPECT_FALSE(player.playing());
+  // Once the core has taken the pause the position stands still (a reading 50 ms later is the
+  // same); playing on, it would move by 0.05 s every 50 ms. The core may still correct its last
+  // reading by the output's few milliseconds afterwards.
+  double held = -1;
+  const bool settled = pump_until(
+      [&] {
+        held = player.position();
+        pump_for(player, 10);
+      },
+      [&] { return player.position() == held; }, 40);
+  ASSERT_TRUE(settled) << player.position();
+  pump_for(player, 40);
+  EXPECT_NEAR(player.position(), held, 0.01);
 
   player.resume();
   ASSERT_TRUE(pump_until([&] { player.pump(); }, [&] { return player.position() > held + 0.1; }));
