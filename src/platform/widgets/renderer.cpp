@@ -111,7 +111,11 @@ TTF_Font* Renderer::font(int size, bool bold) {
 
 void Renderer::fill_rect(const Rect& r, Color c) {
   if (c.a <= 0) return;
-  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+  // An opaque fill replaces what is below: without blending the software renderer fills whole
+  // rows at once instead of blending pixel by pixel.
+  Uint8 alpha = channel(c.a);
+  SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, channel(c.r), channel(c.g), channel(c.b), alpha);
   SDL_FRect fr{r.x, r.y, r.w, r.h};
   SDL_RenderFillRectF(renderer_, &fr);
 }
