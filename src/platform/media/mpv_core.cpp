@@ -3,6 +3,7 @@
 #include <mpv/client.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <string_view>
@@ -162,8 +163,10 @@ void MpvCore::seek(double seconds) {
   if (!handle_) return;
   seeking_ = true;
   seek_replied_ = false;
-  const std::string target = std::to_string(seconds);
-  const char* command[] = {"seek", target.c_str(), "absolute+exact", nullptr};
+  // to_chars, unlike printf, ignores the numeric locale the application may have set since.
+  char target[32] = {};
+  std::to_chars(target, target + sizeof target - 1, seconds, std::chars_format::fixed, 6);
+  const char* command[] = {"seek", target, "absolute+exact", nullptr};
   mpv_command_async(handle_, seek_tag | ++seek_generation_, command);
 }
 
@@ -173,10 +176,8 @@ void MpvCore::set_volume(float volume) {
   mpv_set_property_async(handle_, 0, "volume", MPV_FORMAT_DOUBLE, &value);
 }
 
-void MpvCore::set_property(const char* name, const std::string& value) {
-  if (!handle_) return;
-  const char* text = value.c_str();
-  mpv_set_property_async(handle_, 0, name, MPV_FORMAT_STRING, &text);
+void MpvCore::set_property(const char* name, double value) {
+  if (handle_) mpv_set_property_async(handle_, 0, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvCore::observe(std::uint64_t id, const char* name, int format) {

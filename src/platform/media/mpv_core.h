@@ -59,7 +59,7 @@ class MpvCore {
   void set_paused(bool paused);
   void seek(double seconds);
   void set_volume(float volume);  // linear amplitude 0..1
-  void set_property(const char* name, const std::string& value);
+  void set_property(const char* name, double value);
 
   // Further observed properties; their changes reach on_property with the id given here.
   static constexpr std::uint64_t first_extra_id = 100;

@@ -95,7 +95,7 @@ void VideoPlayer::set_volume(float volume) {
 }
 
 void VideoPlayer::set_scaling(Scaling scaling) {
-  core_->set_property("panscan", scaling == Scaling::Fill ? "1.0" : "0.0");
+  core_->set_property("panscan", scaling == Scaling::Fill ? 1.0 : 0.0);
 }
 
 void VideoPlayer::pump() {
