@@ -24,7 +24,7 @@ void BaixaCapa::start() {
 
 platform::Task BaixaCapa::Capa() {
   auto pedido = platform::Engine::current()->services().http->get_picture(content::endereco_capa_servidor(id));
-  co_await platform::until([pedido] { return pedido->done(); });
+  co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->failed()) {
     if (content::tem_capa_local(id)) {
       start_task(CapaL());
@@ -39,7 +39,7 @@ platform::Task BaixaCapa::Capa() {
 
 platform::Task BaixaCapa::CapaL() {
   auto pedido = platform::Engine::current()->services().http->get_picture(content::endereco_capa_local(id));
-  co_await platform::until([pedido] { return pedido->done(); });
+  co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->failed()) {
     object().destroy();
     co_return;

@@ -66,9 +66,12 @@ void ListaLivrosDow::Lista() {
   // list, which is the same text.
   if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Estaticos::LivrosDisponiveis);
   const std::vector<std::string>& livros = LivrosZelvo::Livros;
-  if (Estaticos::OnLine())
+  if (Estaticos::OnLine()) {
+    // The list ends every record with "*": its empty last piece is not a book.
+    std::size_t registros = livros.size() - (!livros.empty() && livros.back().empty() ? 1 : 0);
     content::limpa_pastas_online(Prefs::GetString("CaminhoEscolhido"), complementoPasta,
-                                 static_cast<int>(livros.size()));
+                                 static_cast<int>(registros));
+  }
   bool video = Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO;
   for (const std::string& livro : livros) {
     std::vector<std::string> campos = service::divide(livro, '|');

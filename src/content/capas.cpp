@@ -56,7 +56,7 @@ platform::Task capa_download_servidor(platform::Object& alvo, int id) {
   platform::log::info("BAIXANDO CAPAS DO SERVIDOR");
   std::string nome = std::to_string(id);
   auto pedido = http().get_picture(endereco_capa_servidor(nome));
-  co_await platform::until([pedido] { return pedido->done(); });
+  co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->transport_failed()) {
     remove_controle(alvo, id);
     co_return;
@@ -70,7 +70,7 @@ platform::Task capa_download_local(platform::Object& alvo, int id, platform::Obj
   std::string nome = std::to_string(id);
   platform::log::info("BAIXANDO CAPAS DA PASTA INTERNA: capa " + nome);
   auto pedido = http().get_picture(endereco_capa_local(nome));
-  co_await platform::until([pedido] { return pedido->done(); });
+  co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->transport_failed()) {
     remove_controle(alvo, id);
     co_return;

@@ -39,7 +39,7 @@ platform::Task newTelaLivro::Inicia() {
   co_await platform::seconds(0.1);
   txtLoading = service::rotulo(platform::Engine::current()->find("textoLoading"));
   auto pedido = service::pede_versao();
-  co_await platform::until([pedido] { return pedido->done(); });
+  co_await platform::until([p = pedido.get()] { return p->done(); });
   platform::log::info("CAMINHO >>> >>> " + pedido->text());
   platform::log::info("yyy.error >>> >>> " + pedido->error());
   if (pedido->failed()) {

@@ -1,0 +1,76 @@
+#include "apoio.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/estado.h"
+#include "service/LivrosZelvo.h"
+
+namespace apoio {
+
+namespace {
+void escreve(const std::string& caminho, const std::string& texto) {
+  std::filesystem::create_directories(std::filesystem::path(caminho).parent_path());
+  std::ofstream(caminho, std::ios::binary) << texto;
+}
+}  // namespace
+
+AssetsDeTeste::AssetsDeTeste() {
+  escreve(pasta() + "/scenes/build.json", R"(["inicioTeste"])");
+  cena("inicioTeste", R"({"objects": [{"name": "Vazia", "rect": {"anchor": "stretch"}}]})");
+}
+
+void AssetsDeTeste::cena(const std::string& nome, const std::string& json) {
+  escreve(pasta() + "/scenes/" + nome + ".json", json);
+}
+
+void AssetsDeTeste::modelo(const std::string& nome, const std::string& json) {
+  escreve(pasta() + "/templates/" + nome + ".json", json);
+}
+
+std::unique_ptr<test_support::TestWorld> mundo(const school_fixture::SchoolFixture& school,
+                                               const std::string& assets) {
+  reset_static_state();
+  LivrosZelvo::Livros.clear();
+  test_support::TestWorld::Config base;
+  base.assets_dir = assets;
+  auto w = std::make_unique<test_support::TestWorld>(school.world_config(base));
+  school.point(*w);
+  return w;
+}
+
+int porta_fechada() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+void sem_rede(test_support::TestWorld& w) {
+  int porta = porta_fechada();
+  w.settings().production_server.port = porta;
+  w.settings().probe_address = "https://127.0.0.1:" + std::to_string(porta) + "/probe";
+}
+
+std::string registro(int id, const std::string& nome, int versao) {
+  return std::to_string(id) + "|" + nome + "|" + std::to_string(id) + "|Inglês|Básico|1|S|COD|" +
+         std::to_string(versao) + "*";
+}
+
+std::string versoes_vazias() {
+  std::string v = "0";
+  for (int i = 1; i < 223; ++i) v += ",0";
+  return v;
+}
+
+}  // namespace apoio

@@ -1,0 +1,40 @@
+#pragma once
+// What the catalogue's screen tests share: a world pointed at the tiny school, an assets folder
+// of small test designs, a closed loopback port for "no network", and book-list texts.
+
+#include <memory>
+#include <string>
+
+#include "school/school_fixture.h"
+#include "world/test_world.h"
+
+namespace apoio {
+
+// An assets folder of its own: scenes/, templates/ and a build list whose position 0 is the
+// scene "inicioTeste" (an empty screen).
+class AssetsDeTeste {
+ public:
+  AssetsDeTeste();
+  const std::string& pasta() const { return pasta_.path(); }
+  void cena(const std::string& nome, const std::string& json);
+  void modelo(const std::string& nome, const std::string& json);
+
+ private:
+  test_support::TempDir pasta_;
+};
+
+// A world for `school` (its servers, CA and select key), with the static state of a new launch.
+std::unique_ptr<test_support::TestWorld> mundo(const school_fixture::SchoolFixture& school,
+                                               const std::string& assets = {});
+
+// A loopback port nothing listens on: every request to it fails as a transfer.
+int porta_fechada();
+void sem_rede(test_support::TestWorld& w);
+
+// A book record of the server's list, ended by "*": id|name|...|version (field 8).
+std::string registro(int id, const std::string& nome, int versao);
+
+// "0" for every book: the device's list of a device that holds nothing (223 elements).
+std::string versoes_vazias();
+
+}  // namespace apoio

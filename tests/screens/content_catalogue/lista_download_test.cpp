@@ -1,0 +1,120 @@
+// The download screen's book list: one button per record of the server's list, what makes a
+// button unavailable, video mode's filter and online mode's clean-up.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "apoio.h"
+#include "content/ListaLivrosDow.h"
+#include "content/botoes.h"
+#include "core/ControleLivros.h"
+#include "core/ControlePlayer.h"
+#include "core/Estaticos.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/label.h"
+
+namespace {
+
+using apoio::registro;
+
+class TelaDownload : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { school_ = std::make_unique<school_fixture::SchoolFixture>(); }
+  static void TearDownTestSuite() { school_.reset(); }
+  void SetUp() override {
+    school_->clear_faults();
+    w_.reset();  // one engine at a time
+    w_ = apoio::mundo(*school_);
+    w_->prefs().set_string("comecoOuDownload", "1");
+    w_->prefs().set_string("status", "O");
+    w_->prefs().set_string("CaminhoEscolhido", w_->root() + "/conteudo/");
+  }
+  void lista(const std::string& livros) { w_->prefs().set_string("LivrosDisponiveis", livros); }
+  std::vector<std::string> linhas() const {
+    std::vector<std::string> nomes;
+    for (auto& c : w_->find("painel")->children())
+      if (!c->destroying()) nomes.push_back(c->name());
+    return nomes;
+  }
+  bool interativo(const std::string& nome) const {
+    return w_->find("painel")->child(nome)->get<platform::Button>()->interactable();
+  }
+
+  static inline std::unique_ptr<school_fixture::SchoolFixture> school_;
+  std::unique_ptr<test_support::TestWorld> w_;
+};
+
+TEST_F(TelaDownload, UmBotaoPorRegistroDaLista) {
+  lista(registro(1, "Inglês 1", 3) + "9|Curto*" + registro(2, "Inglês 2", 2) + registro(3, "Espanhol 1", 1) +
+        "x|Sem número|a|b|c|d|e|f|1*");
+  ControleLivros::StrSave.ListaDownload = {{"2", "", "", Estaticos::AUDIO, ""}, {"3", "", "", Estaticos::VIDEO, ""}};
+  w_->load("download");
+  w_->frame();
+
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"1", "2", "3", "x"}));  // "9|Curto" has 2 fields
+  platform::Object* livro = w_->find("painel")->child("1");
+  EXPECT_EQ(livro->local_scale().x, 1.066667f);
+  EXPECT_EQ(livro->local_scale().z, 1.066667f);
+  EXPECT_EQ(livro->child("Nome")->get<platform::Label>()->text(), "Inglês 1");
+  // Downloaded in this media type: shown, not choosable; downloaded only as video: choosable.
+  EXPECT_TRUE(interativo("1"));
+  EXPECT_FALSE(interativo("2"));
+  EXPECT_TRUE(interativo("3"));
+  EXPECT_FALSE(w_->find("Loading")->active_self());
+  EXPECT_FALSE(ControlePlayer::Video);
+
+  // The catalogue controller beside the list fetches the server's versions.
+  ASSERT_TRUE(w_->run_until([&] { return !w_->prefs().string("versoesZelvo").empty(); }, 5));
+  EXPECT_EQ(w_->prefs().string("versoesZelvo"), "0,3,2,1");
+  EXPECT_EQ(w_->scene(), "download");
+}
+
+TEST_F(TelaDownload, ModoVideoListaSoLivrosComVideoENunca59) {
+  lista(registro(1, "Inglês 1", 3) + registro(2, "Inglês 2", 2) + registro(59, "Especial", 1) +
+        registro(60, "Avançado", 1) + registro(61, "Além da lista", 1));
+  std::vector<std::string> videos(61, "");
+  videos[0] = "http://video/modulov1.zip";
+  videos[1] = "abcd";  // 4 characters: no video
+  videos[58] = "http://video/modulov59.zip";
+  videos[59] = "http://video/modulov60.zip";
+  videos[60] = "http://video/modulov61.zip";  // book 61 is beyond length - 1
+  Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+  Estaticos::SetLivrosVideo(videos);
+  w_->load("download");
+  w_->frame();
+  w_->frame();
+
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"1", "60"}));
+  EXPECT_TRUE(ControlePlayer::Video);
+  EXPECT_EQ(w_->find("Canvas")->get<ListaLivrosDow>()->complementoPasta, "/modulov");
+  w_->run_seconds(1);
+  EXPECT_EQ(w_->scene(), "download");  // the probe answered
+}
+
+TEST_F(TelaDownload, ModoVideoSemRedeVaiParaOsVideosBaixados) {
+  lista(registro(1, "Inglês 1", 3));
+  Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+  apoio::sem_rede(*w_);
+  w_->load("download");
+  EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "telaLivrosVideo"; }, 5));
+}
+
+TEST_F(TelaDownload, ModoOnlineApagaOsLivrosDaVezAnterior) {
+  namespace fs = std::filesystem;
+  std::string raiz = w_->prefs().string("CaminhoEscolhido");
+  for (const char* pasta : {"modulo0", "modulo1", "modulo1p", "modulo2"}) fs::create_directories(raiz + pasta);
+  lista(registro(1, "Inglês 1", 3) + registro(2, "Inglês 2", 2));
+  Estaticos::SetOnLine(true);
+  w_->load("download");
+  w_->frame();
+  EXPECT_FALSE(fs::exists(raiz + "modulo0"));
+  EXPECT_FALSE(fs::exists(raiz + "modulo1"));
+  EXPECT_FALSE(fs::exists(raiz + "modulo1p"));
+  EXPECT_TRUE(fs::exists(raiz + "modulo2"));  // positions 0 and 1 of a list of two
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"1", "2"}));
+}
+
+}  // namespace
