@@ -34,12 +34,12 @@ void veSeEntrou::awake() {
   if (!AjustaTela()) ControleMensagem::InstanciaMsg(ControleMensagem::MsgConfig);
 }
 
-// Records the old screen width, then asks for 1280 x 720 full screen in either landscape.
+// Records the old screen width, then asks for 1280 x 720 full screen in either landscape. Each
+// step is tried even when an earlier one failed; false when any of them did.
 bool veSeEntrou::AjustaTela() {
   platform::Engine* engine = platform::Engine::current();
   if (!engine) return false;
   const long largura = std::lround(engine->screen_size().x);
-  if (largura <= 0) return false;
   if (largura == 1024) Prefs::SetString("screen", "1024");
   else if (largura == 800) Prefs::SetString("screen", "800");
 
@@ -47,7 +47,7 @@ bool veSeEntrou::AjustaTela() {
   tela.set_resolution(1280, 720, true);
   engine->set_screen_size({1280, 720});
   tela.set_orientation(platform::Orientation::AutoRotation);
-  return tela.width() == 1280 && tela.height() == 720 &&
+  return largura > 0 && tela.width() == 1280 && tela.height() == 720 &&
          tela.orientation() == platform::Orientation::AutoRotation;
 }
 

@@ -103,6 +103,21 @@ TEST_F(Routing, WakeUpRecordsTheOldWidthAndAsksForLandscape1280x720) {
   }
 }
 
+TEST_F(Routing, AScreenThatCannotBeReadIsReportedAndStartUpGoesOn) {
+  w.engine().set_screen_size({0, 0});
+  w.prefs().set_string("entrou1vez", "entrou");
+  w.load("SD");
+  platform::Object* box = w.find("CanvasMensagem");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->find_path("BoxMsg/TxtMsg")->get<platform::Label>()->text(),
+            "Problema com o ajuste de resolução, por favor entre em contato com a fundação e "
+            "informe as configurações do aparelho.");
+  EXPECT_EQ(core::tela().width(), 1280);  // the later steps were still taken
+  start_routing();
+  ASSERT_TRUE(left_sd());
+  EXPECT_EQ(w.scene(), "telaLivros");
+}
+
 TEST_F(Routing, LowMemoryPanelClosesOrContinues) {
   w.prefs().set_string("entrou1vez", "entrou");
   w.load("SD");
