@@ -22,6 +22,11 @@ std::shared_ptr<platform::net::HttpRequest> pede_login(std::string_view usuario,
 std::shared_ptr<platform::net::HttpRequest> pede_versao();
 std::shared_ptr<platform::net::HttpRequest> pede_lista_livros();
 
+// Waits until the request has ended. The wait holds a plain pointer: the task keeps the request
+// alive, and nothing with a destructor sits in the awaited expression (g++ 12 mishandles the
+// lifetime of such temporaries inside co_await, dropping a shared_ptr's count twice).
+platform::WaitAwaiter termina(const platform::net::HttpRequest* pedido);
+
 // Which failures of a login request count as a failed connection.
 enum class Falhas {
   Todas,           // an error status as well as a transport failure
