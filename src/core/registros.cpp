@@ -25,19 +25,6 @@ void campo(const ordered_json& j, const char* nome, int& valor) {
   if (it != j.end() && it->is_number_integer()) valor = it->get<int>();
 }
 
-// Lists keep only their object elements, in order.
-template <typename T, typename Ler>
-void lista(const ordered_json& j, const char* nome, std::vector<T>& valor, Ler ler_item) {
-  auto it = j.find(nome);
-  if (it == j.end() || !it->is_array()) return;
-  valor.clear();
-  for (const auto& e : *it) {
-    if (!e.is_object()) continue;
-    T item;
-    ler_item(e, item);
-    valor.push_back(std::move(item));
-  }
-}
 
 ordered_json json_de(const ControleInfos::InfoLivro& x) {
   ordered_json j = ordered_json::object();
@@ -97,9 +84,18 @@ ordered_json array_de(const std::vector<T>& itens) {
   return a;
 }
 
+// Lists keep only their object elements, in order.
 template <typename T>
-void ler_item(const ordered_json& j, T& x) {
-  ler_de(j, x);
+void lista(const ordered_json& j, const char* nome, std::vector<T>& valor) {
+  auto it = j.find(nome);
+  if (it == j.end() || !it->is_array()) return;
+  valor.clear();
+  for (const auto& e : *it) {
+    if (!e.is_object()) continue;
+    T item;
+    ler_de(e, item);
+    valor.push_back(std::move(item));
+  }
 }
 
 bool objeto(const std::string& texto, ordered_json& j) {
@@ -143,21 +139,21 @@ bool ler(const std::string& texto, ControleInfos::Save& s) {
   campo(j, "Usuario", s.Usuario);
   campo(j, "TipoUsuario", s.TipoUsuario);
   campo(j, "CaminhoPasta", s.CaminhoPasta);
-  lista(j, "ListaDownload", s.ListaDownload, ler_item<ControleInfos::InfoLivro>);
+  lista(j, "ListaDownload", s.ListaDownload);
   return true;
 }
 
 bool ler(const std::string& texto, ControleInfos::SaveDownload& s) {
   ordered_json j;
   if (!objeto(texto, j)) return false;
-  lista(j, "ListaDownload", s.ListaDownload, ler_item<InfosDownload>);
+  lista(j, "ListaDownload", s.ListaDownload);
   return true;
 }
 
 bool ler(const std::string& texto, ControleLivros::Save& s) {
   ordered_json j;
   if (!objeto(texto, j)) return false;
-  lista(j, "ListaDownload", s.ListaDownload, ler_item<ControleLivros::InfoLivro>);
+  lista(j, "ListaDownload", s.ListaDownload);
   return true;
 }
 
