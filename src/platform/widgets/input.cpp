@@ -63,6 +63,16 @@ Widget* scroller_above(Widget* w) {
   return nullptr;
 }
 
+// The pressed widget may have gone, with its object or its scene, since the finger came down.
+bool still_there(const Engine& engine, const Object* object, const Widget* widget) {
+  bool found = false;
+  engine.visit_loaded([&](Object& o) {
+    if (found || &o != object || o.destroying()) return;
+    for (auto& c : o.components()) found = found || c.get() == widget;
+  });
+  return found;
+}
+
 }  // namespace
 
 Widget* InputRouter::hit(Vec2 p) const {
@@ -90,6 +100,10 @@ void InputRouter::pointer_down(Vec2 p) {
 
 void InputRouter::pointer_move(Vec2 p) {
   if (!pressed_) return;
+  if (!still_there(engine_, pressed_object_, pressed_)) {
+    pressed_ = nullptr;
+    return;
+  }
   if (!dragged_ && std::hypot(p.x - down_at_.x, p.y - down_at_.y) > kDragThreshold) {
     dragged_ = true;
     // A drag that starts on a button inside a list scrolls the list.
@@ -109,7 +123,7 @@ void InputRouter::pointer_up(Vec2 p) {
   if (!pressed_) return;
   Widget* w = pressed_;
   pressed_ = nullptr;
-  if (w->object().destroying()) return;
+  if (!still_there(engine_, pressed_object_, w)) return;
   // A scroll gesture is never a tap.
   bool inside = !(dragged_ && w->scrolls()) && w->object().screen_rect().contains(p);
   w->pointer_up(p, inside);
@@ -143,10 +157,7 @@ bool InputRouter::key_escape() { return alert_dismiss(); }
 
 void InputRouter::frame() {
   if (!pressed_) return;
-  // The pressed widget may have gone with its scene.
-  bool alive = false;
-  engine_.visit_loaded([&](Object& o) { alive = alive || &o == pressed_object_; });
-  if (!alive || pressed_object_->destroying() || !pressed_->active_and_enabled()) {
+  if (!still_there(engine_, pressed_object_, pressed_) || !pressed_->active_and_enabled()) {
     pressed_ = nullptr;
     return;
   }
