@@ -47,6 +47,8 @@ class InputTest : public widget_test::WidgetFixture {
                        button("Coberto", at(400, 100, 200, 100), tapping("Coberto")) + R"(,
         {"name": "Capa", "rect": )" + at(400, 100, 200, 100) + R"(, "components": [{"type": "Image"}]},
         )" + button("Baixo", at(100, 500, 200, 100), tapping("Baixo")) + "," +
+                       button("Trocar", at(100, 620, 200, 80), R"("onPress": {"call": "Counter.load", "arg": "Topo"})") +
+                       "," +
                        button("Segurar", at(100, 300, 200, 100),
                               tapping("Segurar") + R"(, "onPress": "Counter.press", "onRelease": "Counter.release",
                                  "onHold": "Counter.hold")") + R"(,
@@ -91,6 +93,20 @@ TEST_F(InputTest, ATapReachesTheTopmostWidgetUnderTheFinger) {
   g_calls.clear();
   tap({200, 150});
   EXPECT_EQ(g_calls, Calls{"tap Topo"});
+}
+
+// The finger is still down when the pressed button's scene ends: moving and lifting it must not
+// reach the button that is gone, nor tap what the new scene has there.
+TEST_F(InputTest, AFingerLiftedAfterItsButtonsSceneEndedTouchesNothing) {
+  Vec2 p = centre_of("Trocar");
+  router().pointer_down(p);
+  engine().frame();
+  ASSERT_EQ(engine().scenes().current_name(), "Topo");
+  router().pointer_move({p.x + 40, p.y});
+  router().pointer_up({p.x + 40, p.y});
+  engine().frame();
+  EXPECT_FALSE(router().pressing());
+  EXPECT_EQ(g_calls, Calls{});
 }
 
 TEST_F(InputTest, AHoldCallsItsHandlerEveryFrameWhileHeld) {

@@ -23,6 +23,7 @@ class Counter : public platform::Component {
     h.add("hold", [] { g_calls.push_back("hold"); });
     h.add_bool("flag", [](bool on) { g_calls.push_back(on ? "on" : "off"); });
     h.add_text("text", [](const std::string& t) { g_calls.push_back("text " + t); });
+    h.add_text("load", [](const std::string& scene) { platform::Engine::current()->scenes().load(scene); });
     h.add_float("value", [](float v) {
       char text[32];
       std::snprintf(text, sizeof text, "value %.2f", v);
