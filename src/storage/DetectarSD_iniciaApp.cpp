@@ -28,12 +28,15 @@ platform::WaitAwaiter ate_terminar(const std::shared_ptr<platform::net::HttpRequ
 platform::Task DetectarSD::iniciaApp() {
   const platform::Settings& settings = *platform::Engine::current()->services().settings;
   platform::log::info("AQUIIIIIII");
+  // Both requests leave at once (the book list does not depend on the paths file), so the pass
+  // waits for one exchange with the server instead of two in a row; their answers are taken in
+  // order.
   auto caminhos = pede(service::url_caminhos(settings));
+  auto resposta = pede(service::url_lista_livros(settings));
   co_await ate_terminar(caminhos);
   caminhosIniciais_ = caminhos->failed() ? std::string() : caminhos->text();
   Prefs::SetString(chaves::caminhos, "");
 
-  auto resposta = pede(service::url_lista_livros(settings));
   co_await ate_terminar(resposta);
   std::optional<std::string> lista;
   if (!resposta->failed()) lista = service::extrai_lista_livros(resposta->text());
