@@ -1,0 +1,148 @@
+// Covers: the cover component and the download screen's cover tasks, with and without the
+// server, with and without a cached cover; the cache holds PNG bytes under the ".jpg" name.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "apoio.h"
+#include "content/capas.h"
+#include "platform/host/files.h"
+#include "platform/io/picture_codec.h"
+#include "platform/net/http.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/image.h"
+
+namespace {
+
+// Hosts the download control's cover tasks the way the control's start-up runs them.
+class CapaDeTeste : public platform::Component {
+  ESTANTE_COMPONENT(CapaDeTeste)
+ public:
+  int id = 0;
+  platform::Object* Anima = nullptr;
+  void describe(platform::Fields& f) override {
+    f.integer("id", id);
+    f.object("Anima", Anima);
+  }
+  void start() override { content::inicia_capa_download(*this, id, Anima); }
+};
+
+enum class Mostra { Nada, Servidor, Cache };
+
+struct Caso {
+  const char* nome;
+  int livro;  // 1 has a cover on the server, 3 has none
+  bool rede;
+  bool cache;
+  int pripri;
+  Mostra mostra;
+  bool removida;
+  bool cache_do_servidor;  // afterwards the cache holds the server's picture
+};
+
+constexpr int kLarguraCache = 3;  // the cached stand-in is 3 x 2, the server's cover is larger
+
+class Capas : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { school_ = std::make_unique<school_fixture::SchoolFixture>(); }
+  static void TearDownTestSuite() { school_.reset(); }
+
+  // A screen with one cover object (named `nome`) carrying `componente`, and an object tagged
+  // "Loading" that the download tasks hide.
+  void monta(const Caso& c, const std::string& nome, const std::string& componente) {
+    assets_ = std::make_unique<apoio::AssetsDeTeste>();
+    assets_->cena("capa", R"({"objects": [{"name": "Tela", "rect": {"anchor": "stretch"},
+      "components": [{"type": "Canvas"}], "children": [
+        {"name": "Carregando", "tag": "Loading", "rect": {"anchor": "stretch"}},
+        {"name": ")" + nome + R"(", "rect": {"size": [120, 170]},
+         "components": [{"type": "RawImage"}, )" + componente + R"(],
+         "children": [{"name": "Anima", "rect": {"size": [60, 20]}}]}]}]})");
+    w_.reset();
+    w_ = apoio::mundo(*school_, assets_->pasta());
+    w_->engine().registry().add<CapaDeTeste>();
+    if (!c.rede) apoio::sem_rede(*w_);
+    w_->prefs().set_integer("PriPri", c.pripri);
+    w_->prefs().set_integer("livroClicado", c.livro);
+    if (c.cache) {
+      platform::Picture p{kLarguraCache, 2, std::vector<std::uint8_t>(kLarguraCache * 2 * 4, 200)};
+      ASSERT_TRUE(platform::files::write_file(cache(c.livro), platform::encode_png(p)));
+    }
+    w_->load("capa");
+  }
+  std::string cache(int livro) const { return w_->data_dir() + "/capa" + std::to_string(livro) + ".jpg"; }
+
+  // The server task of the download control leaves its busy animation alone; every other path hides it.
+  void confere(const Caso& c, const std::string& nome, bool servidor_esconde_anima) {
+    SCOPED_TRACE(c.nome);
+    w_->frame();  // the loaders start
+    w_->run_until([&] { return !w_->http().busy() && w_->engine().scheduler().count() == 0; }, 5);
+    w_->frame();
+    platform::Object* capa = w_->find("Tela/" + nome);
+    ASSERT_EQ(capa == nullptr, c.removida);
+    if (capa) {
+      const auto& textura = capa->get<platform::RawImage>()->texture();
+      int largura = textura ? textura->width() : 0;
+      switch (c.mostra) {
+        case Mostra::Nada: EXPECT_EQ(largura, 0); break;
+        case Mostra::Servidor: EXPECT_GT(largura, kLarguraCache); break;
+        case Mostra::Cache: EXPECT_EQ(largura, kLarguraCache); break;
+      }
+      bool escondida = !capa->child("Anima")->active_self();
+      EXPECT_EQ(escondida, (c.mostra == Mostra::Servidor && servidor_esconde_anima) || c.mostra == Mostra::Cache);
+    }
+    auto bytes = platform::files::read_bytes(cache(c.livro));
+    EXPECT_EQ(bytes.has_value(), c.cache || c.cache_do_servidor);
+    if (bytes) {
+      ASSERT_GE(bytes->size(), 8u);
+      EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "\x89PNG");
+      auto guardada = platform::decode_picture(*bytes);
+      ASSERT_TRUE(guardada);
+      EXPECT_EQ(guardada->width > kLarguraCache, c.cache_do_servidor);
+    }
+  }
+
+  static inline std::unique_ptr<school_fixture::SchoolFixture> school_;
+  std::unique_ptr<apoio::AssetsDeTeste> assets_;
+  std::unique_ptr<test_support::TestWorld> w_;
+};
+
+TEST_F(Capas, ComponenteDeCapa) {
+  const Caso casos[] = {
+      {"servidor", 1, true, false, 0, Mostra::Servidor, false, true},
+      {"servidor antes do cache", 1, true, true, 0, Mostra::Servidor, false, true},
+      {"cache depois da estante", 1, true, true, 1, Mostra::Cache, false, false},
+      {"sem rede, com cache", 1, false, true, 0, Mostra::Cache, false, false},
+      {"sem rede, sem cache", 1, false, false, 0, Mostra::Nada, true, false},
+      {"sem capa no servidor", 3, true, false, 0, Mostra::Nada, true, false},
+  };
+  for (const Caso& c : casos) {
+    // The first case takes its id from "livroClicado", the others from the widget's name.
+    bool clicado = &c == &casos[0];
+    std::string nome = clicado ? "CapaDoLivro" : std::to_string(c.livro);
+    monta(c, nome, std::string(R"({"type": "BaixaCapa", "Anima": "Anima", "PegaIdClicado": )") +
+                       (clicado ? "true" : "false") + "}");
+    confere(c, nome, true);
+  }
+}
+
+TEST_F(Capas, TarefasDaTelaDeDownload) {
+  const Caso casos[] = {
+      {"servidor", 1, true, false, 0, Mostra::Servidor, false, true},
+      {"cache primeiro", 1, true, true, 0, Mostra::Cache, false, false},
+      {"sem rede, com cache", 1, false, true, 0, Mostra::Cache, false, false},
+      {"sem rede, sem cache: o livro sai da lista", 1, false, false, 0, Mostra::Nada, true, false},
+      {"erro do servidor não remove", 3, true, false, 0, Mostra::Nada, false, false},
+  };
+  for (const Caso& c : casos) {
+    monta(c, "Livro", R"({"type": "CapaDeTeste", "Anima": "Anima", "id": )" + std::to_string(c.livro) + "}");
+    confere(c, "Livro", false);
+    if (c.mostra == Mostra::Servidor) {
+      EXPECT_FALSE(w_->find("Carregando")->active_self()) << c.nome;
+    }
+  }
+}
+
+}  // namespace
