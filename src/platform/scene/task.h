@@ -147,6 +147,21 @@ WaitAwaiter next_frame();
 // Resumes in this frame, after drawing.
 WaitAwaiter end_of_frame();
 // Resumes in the first frame in which the condition holds (checked once per frame).
+//
+// g++ 12 destroys a lambda temporary of a co_await expression twice: never write
+// `co_await until([r] { ... })` with captures that own something (a shared_ptr). Name the
+// lambda first, capture plain pointers, or wait with until_done().
 WaitAwaiter until(std::function<bool()> condition);
+
+// Resumes once the job (an HTTP request, an extraction: anything with done()) is done.
+template <typename Job>
+WaitAwaiter until_done(const std::shared_ptr<Job>& job) {
+  return until([job] { return job->done(); });
+}
+template <typename Job>
+WaitAwaiter until_done(const std::unique_ptr<Job>& job) {
+  Job* raw = job.get();
+  return until([raw] { return raw->done(); });
+}
 
 }  // namespace platform
