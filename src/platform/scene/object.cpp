@@ -85,13 +85,17 @@ Scene* Object::scene() const {
   return o->scene_;
 }
 
+// Hooks run during the walk may add components and children (by index, so the walk survives
+// the lists growing) or switch the object off again: then the rest of it stays asleep.
 static void apply_activation(Object& o, bool activate) {
   if (!o.active_self()) return;
-  for (auto& c : o.components()) {
-    if (activate) c->lifecycle_activate();
-    else c->lifecycle_deactivate();
+  auto switched_off = [&] { return activate && !o.active_in_hierarchy(); };
+  for (std::size_t i = 0; i < o.components().size() && !switched_off(); ++i) {
+    Component& c = *o.components()[i];
+    if (activate) c.lifecycle_activate();
+    else c.lifecycle_deactivate();
   }
-  for (auto& ch : o.children()) apply_activation(*ch, activate);
+  for (std::size_t i = 0; i < o.children().size() && !switched_off(); ++i) apply_activation(*o.children()[i], activate);
 }
 
 void Object::propagate_activation(bool was_active, bool now_active) {
