@@ -26,6 +26,23 @@ class Recorder : public platform::Component {
   void note(const char* hook) { g_hooks.push_back(object().name() + " " + hook); }
 };
 
+// Hides its own object as it wakes up, as a message box that starts closed does.
+class Hider : public platform::Component {
+  ESTANTE_COMPONENT(Hider)
+ protected:
+  void awake() override { object().set_active(false); }
+};
+
+// Builds part of its own object as it wakes up, as a list that fills itself does.
+class Spawner : public platform::Component {
+  ESTANTE_COMPONENT(Spawner)
+ protected:
+  void awake() override {
+    for (int i = 0; i < 20; ++i) object().add_child("Cria" + std::to_string(i)).add<Recorder>();
+    object().add<Recorder>();
+  }
+};
+
 class LifecycleTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
@@ -36,7 +53,13 @@ class LifecycleTest : public engine_test::EngineFixture {
         {"name": "Desligado", "active": false, "components": [{"type": "Recorder"}]}]}
     ]})");
     scene("B", R"({"objects": []})");
-    start<Recorder>();
+    scene("C", R"({"objects": [
+      {"name": "Caixa", "components": [{"type": "Hider"}, {"type": "Recorder"}],
+       "children": [{"name": "Dentro", "components": [{"type": "Recorder"}]}]},
+      {"name": "Lista", "components": [{"type": "Spawner"}, {"type": "Recorder"}],
+       "children": [{"name": "Primeira", "components": [{"type": "Recorder"}]}]}
+    ]})");
+    start<Recorder, Hider, Spawner>();
     load("A");
   }
 
@@ -128,6 +151,30 @@ TEST_F(LifecycleTest, WhatJoinsALiveSceneWakesAtOnceAndStartsNextFrame) {
   engine().run_frames(1);
   EXPECT_EQ(hooks_of("Novo"), (Hooks{"start", "update"}));
   EXPECT_EQ(hooks_of("Filho"), (Hooks{"start", "update", "update"}));
+}
+
+TEST_F(LifecycleTest, AnObjectThatHidesItselfWhileWakingLeavesTheRestAsleep) {
+  load("C");
+  EXPECT_FALSE(find("Caixa").active_self());
+  EXPECT_EQ(hooks_of("Caixa"), Hooks{});
+  EXPECT_EQ(hooks_of("Dentro"), Hooks{});
+  engine().run_frames(1);
+  EXPECT_EQ(hooks_of("Caixa"), Hooks{});
+  find("Caixa").set_active(true);
+  engine().run_frames(1);
+  EXPECT_EQ(hooks_of("Caixa"), (Hooks{"awake", "enable", "start", "update"}));
+  EXPECT_EQ(hooks_of("Dentro"), (Hooks{"awake", "enable", "start", "update"}));
+}
+
+TEST_F(LifecycleTest, WhatAComponentAddsWhileWakingWakesOnce) {
+  load("C");
+  // Its own two recorders, the one it added and the one of the design.
+  EXPECT_EQ(hooks_of("Lista"), (Hooks{"awake", "enable", "awake", "enable"}));
+  EXPECT_EQ(hooks_of("Primeira"), (Hooks{"awake", "enable"}));
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(hooks_of("Cria" + std::to_string(i)), (Hooks{"awake", "enable"}));
+  }
 }
 
 }  // namespace
