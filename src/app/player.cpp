@@ -130,10 +130,19 @@ bool Player::start() {
 }
 
 void Player::pace_frame(double frame_started) {
-  if (options_.fast_clock) return;
-  // 60 frames a second; an idle screen sleeps most of each frame.
-  double left = 1.0 / 60.0 - (wall_seconds() - frame_started);
-  if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+  // 60 frames a second; an idle screen sleeps most of each frame. While transfers run, the rest
+  // of the frame waits on their sockets instead, so each round trip does not cost a frame.
+  const double frame = options_.fast_clock ? 0.0 : 1.0 / 60.0;
+  for (;;) {
+    double left = frame - (wall_seconds() - frame_started);
+    if (http_->busy()) {
+      http_->wait(left > 0.001 ? left * 1000.0 : 1.0);
+      if (options_.fast_clock || left <= 0.001) return;
+      continue;
+    }
+    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    return;
+  }
 }
 
 bool Player::frame_once() {

@@ -76,6 +76,14 @@ void Engine::pump() {
   }
 }
 
+void Engine::wait(int timeout_ms) {
+  // A transfer added since the last pump has no socket yet: perform first, then poll.
+  pump();
+  if (running_.empty() || timeout_ms <= 0) return;
+  curl_multi_poll(multi_, nullptr, 0, timeout_ms, nullptr);
+  pump();
+}
+
 void Engine::resume_paused() {
   for (auto* transfer : running_) transfer->resume();
 }

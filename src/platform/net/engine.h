@@ -29,6 +29,8 @@ class Engine {
   void forget(Transfer& transfer);
 
   void pump();
+  // Sleeps until a transfer's socket is ready (at most timeout_ms), then pumps.
+  void wait(int timeout_ms);
   bool busy() const { return !running_.empty(); }
 
   // Which pump is running (counting from 1), and whether its time budget is spent. A transfer that

@@ -102,6 +102,9 @@ class HttpClient {
   void pump();
   // Whether any transfer is still running.
   bool busy() const;
+  // Spends up to timeout_ms waiting for network activity and pumps when it comes: the frame
+  // loop calls it instead of sleeping, so a request's round trips do not wait a frame each.
+  void wait(double timeout_ms);
 
  private:
   std::shared_ptr<HttpRequest> start(std::unique_ptr<detail::Transfer> transfer);

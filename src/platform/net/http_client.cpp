@@ -67,4 +67,6 @@ void HttpClient::pump() { engine_->pump(); }
 
 bool HttpClient::busy() const { return engine_->busy(); }
 
+void HttpClient::wait(double timeout_ms) { engine_->wait(static_cast<int>(timeout_ms)); }
+
 }  // namespace platform::net
