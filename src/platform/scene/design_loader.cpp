@@ -57,30 +57,45 @@ struct BuildContext {
   std::vector<Object*> scope;  // roots searched first when resolving names
 };
 
+// Runs a read of numbers from a design value; a value of the wrong kind is a design error at
+// `where`, not a bare JSON error without the file's name.
+template <typename Read>
+auto read_numbers(const std::string& where, const char* expected, Read read) {
+  try {
+    return read();
+  } catch (const json::exception&) {
+    throw DesignError(where + ": " + expected);
+  }
+}
+
 Color parse_color(const json& v, const std::string& where) {
+  constexpr const char* kExpected = "a colour is [r, g, b(, a)] in 0..255 or \"#rrggbb\"";
   if (v.is_string()) {
     std::string s = v.get<std::string>();
-    if (s.size() == 7 || s.size() == 9) {
-      if (s[0] == '#') {
-        auto hex = [&](int i) { return std::stoi(s.substr(i, 2), nullptr, 16); };
-        return Color::rgb255(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 255);
-      }
+    bool hex_digits = s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && hex_digits) {
+      auto hex = [&](int i) { return std::stoi(s.substr(i, 2), nullptr, 16); };
+      return Color::rgb255(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 255);
     }
-    throw DesignError(where + ": a colour is [r, g, b(, a)] in 0..255 or \"#rrggbb\"");
+    throw DesignError(where + ": " + kExpected);
   }
   if (v.is_array() && (v.size() == 3 || v.size() == 4))
-    return Color::rgb255(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v.size() == 4 ? v[3].get<int>() : 255);
-  throw DesignError(where + ": a colour is [r, g, b(, a)] in 0..255 or \"#rrggbb\"");
+    return read_numbers(where, kExpected, [&] {
+      return Color::rgb255(v[0].get<int>(), v[1].get<int>(), v[2].get<int>(), v.size() == 4 ? v[3].get<int>() : 255);
+    });
+  throw DesignError(where + ": " + kExpected);
 }
 
 Vec2 parse_vec2(const json& v, const std::string& where) {
   if (!v.is_array() || v.size() != 2) throw DesignError(where + ": expected [x, y]");
-  return {v[0].get<float>(), v[1].get<float>()};
+  return read_numbers(where, "expected [x, y]", [&] { return Vec2{v[0].get<float>(), v[1].get<float>()}; });
 }
 
 Vec3 parse_vec3(const json& v, const std::string& where) {
   if (!v.is_array() || (v.size() != 3 && v.size() != 2)) throw DesignError(where + ": expected [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+  return read_numbers(where, "expected [x, y, z]", [&] {
+    return Vec3{v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.f};
+  });
 }
 
 // The Fields visitor over one JSON object; it remembers which members it used so that an
@@ -242,8 +257,9 @@ class Builder {
     if (j.contains("active")) o->set_active(j["active"].get<bool>());
     if (j.value("norect", false)) o->set_has_rect(false);
     if (j.contains("rect")) parse_rect(j["rect"], o->layout(), ctx_.file + ": " + here);
-    if (j.contains("scale")) o->set_local_scale(parse_vec3(j["scale"], here + ".scale"));
-    if (j.contains("rotation")) o->set_local_rotation(parse_vec3(j["rotation"], here + ".rotation"));
+    if (j.contains("scale")) o->set_local_scale(parse_vec3(j["scale"], ctx_.file + ": " + here + ".scale"));
+    if (j.contains("rotation"))
+      o->set_local_rotation(parse_vec3(j["rotation"], ctx_.file + ": " + here + ".rotation"));
     if (auto cs = j.find("components"); cs != j.end()) {
       for (auto& cj : *cs) add_component(*o, cj, here);
     }
@@ -402,6 +418,16 @@ std::vector<std::string> DesignLoader::build_list() const {
   }
 }
 
+// Any value of the wrong kind that no finer check caught still names the design's file.
+template <typename Build>
+auto naming_file(const std::string& file, Build build) {
+  try {
+    return build();
+  } catch (const json::exception& e) {
+    throw DesignError(file + ": " + e.what());
+  }
+}
+
 static std::unique_ptr<Scene> build_scene(DesignLoader& loader, const ComponentRegistry& registry,
                                           const std::string& name, int index, const json& doc,
                                           const std::string& file) {
@@ -432,21 +458,21 @@ static std::unique_ptr<Object> build_template(DesignLoader& loader, const Compon
 
 std::unique_ptr<Scene> DesignLoader::load_scene(const std::string& name, int build_index) {
   std::string path = assets_dir_ + "/scenes/" + name + ".json";
-  return build_scene(*this, registry_, name, build_index, parsed(path).doc, path);
+  return naming_file(path, [&] { return build_scene(*this, registry_, name, build_index, parsed(path).doc, path); });
 }
 
 std::unique_ptr<Object> DesignLoader::load_template(const std::string& name) {
   std::string path = assets_dir_ + "/templates/" + name + ".json";
-  return build_template(*this, registry_, parsed(path).doc, path);
+  return naming_file(path, [&] { return build_template(*this, registry_, parsed(path).doc, path); });
 }
 
 std::unique_ptr<Scene> DesignLoader::scene_from_text(const std::string& name, const std::string& text,
                                                      const std::string& file) {
-  return build_scene(*this, registry_, name, -1, parse_json(text, file), file);
+  return naming_file(file, [&] { return build_scene(*this, registry_, name, -1, parse_json(text, file), file); });
 }
 
 std::unique_ptr<Object> DesignLoader::template_from_text(const std::string& text, const std::string& file) {
-  return build_template(*this, registry_, parse_json(text, file), file);
+  return naming_file(file, [&] { return build_template(*this, registry_, parse_json(text, file), file); });
 }
 
 }  // namespace platform
