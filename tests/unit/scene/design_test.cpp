@@ -98,6 +98,13 @@ TEST_F(DesignTest, ABadDesignFailsNamingTheFileAndTheName) {
        "\"Ninguem\""},
       {"an unknown key of an object", R"({"objects": [{"name": "X", "cor": [1, 2, 3]}]})", "\"cor\""},
       {"an unknown anchor", R"({"objects": [{"name": "X", "rect": {"anchor": "meio"}}]})", "\"meio\""},
+      {"a colour of the wrong kind", engine_test::one_object("X", R"([{"type": "Label", "color": ["a", "b", "c"]}])"),
+       "color"},
+      {"a colour of no hex digits", engine_test::one_object("X", R"([{"type": "Label", "color": "#zzzzzz"}])"),
+       "color"},
+      {"a size of the wrong kind", R"({"objects": [{"name": "X", "rect": {"size": ["a", 1]}}]})", "rect.size"},
+      {"a scale of the wrong kind", R"({"objects": [{"name": "X", "scale": [1, "b", 1]}]})", "scale"},
+      {"a tag of the wrong kind", R"({"objects": [{"name": "X", "tag": 5}]})", "type must be string"},
   };
   int i = 0;
   for (const Case& c : cases) {
