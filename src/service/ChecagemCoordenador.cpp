@@ -34,7 +34,7 @@ platform::Task ChecagemCoordenador::VerificaSenha() {
   std::string usuario = Usuario ? Usuario->text() : std::string();
   std::string senha = Senha ? Senha->text() : std::string();
   auto pedido = service::pede_login(usuario, senha);
-  co_await service::termina(pedido.get());
+  co_await platform::until_done(pedido);
   service::DesfechoLogin d = service::le_login(*pedido, falhas());
   if (d.falhou) {
     platform::log::error("WWW Erro: " + d.erro);

@@ -27,10 +27,6 @@ std::shared_ptr<platform::net::HttpRequest> pede_versao() { return pede_texto(co
 
 std::shared_ptr<platform::net::HttpRequest> pede_lista_livros() { return pede_texto(url_lista_livros(ajustes())); }
 
-platform::WaitAwaiter termina(const platform::net::HttpRequest* pedido) {
-  return platform::until([pedido] { return pedido->done(); });
-}
-
 DesfechoLogin le_login(const platform::net::HttpRequest& pedido, Falhas falhas) {
   DesfechoLogin d;
   bool falhou = falhas == Falhas::Todas ? pedido.failed() : pedido.transport_failed();
@@ -56,7 +52,7 @@ std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& ped
 
 platform::Task VerificaInternet(std::function<void(bool)> res) {
   auto pedido = pede_texto(ajustes().probe_address);
-  co_await service::termina(pedido.get());
+  co_await platform::until_done(pedido);
   res(!pedido->failed());
 }
 

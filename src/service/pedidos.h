@@ -1,6 +1,7 @@
 #pragma once
 // The web service requests as the screens send them, on the running engine's HTTP client and
-// settings. A task starts a request, waits for it (`co_await platform::until(...)`) and reads it.
+// settings. A task starts a request, waits for it (`co_await platform::until_done(request)`) and
+// reads it.
 
 #include <functional>
 #include <memory>
@@ -21,11 +22,6 @@ std::shared_ptr<platform::net::HttpRequest> pede_texto(const std::string& url);
 std::shared_ptr<platform::net::HttpRequest> pede_login(std::string_view usuario, std::string_view senha);
 std::shared_ptr<platform::net::HttpRequest> pede_versao();
 std::shared_ptr<platform::net::HttpRequest> pede_lista_livros();
-
-// Waits until the request has ended. The wait holds a plain pointer: the task keeps the request
-// alive, and nothing with a destructor sits in the awaited expression (g++ 12 mishandles the
-// lifetime of such temporaries inside co_await, dropping a shared_ptr's count twice).
-platform::WaitAwaiter termina(const platform::net::HttpRequest* pedido);
 
 // Which failures of a login request count as a failed connection.
 enum class Falhas {

@@ -46,7 +46,7 @@ platform::Task telaLogin::send2() {
   std::string usuario = service::texto_do_campo(inputUsuario);
   std::string senha = service::texto_do_campo(inputSenha);
   auto pedido = service::pede_login(usuario, senha);
-  co_await service::termina(pedido.get());
+  co_await platform::until_done(pedido);
   service::DesfechoLogin d = service::le_login(*pedido, service::Falhas::Todas);
   if (d.falhou) {
     volta_ao_formulario();
