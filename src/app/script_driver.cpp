@@ -210,23 +210,28 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
     for (std::size_t k = i; k < a.size(); ++k) s += (k > i ? " " : "") + a[k];
     return s;
   };
+  // A number argument; a malformed one fails the line instead of passing as the fallback.
+  std::string not_a_number;
   auto number = [&](const std::string& s, double fallback) {
     if (s.empty()) return fallback;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    return end && *end == 0 ? v : fallback;
+    if (end && *end == 0) return v;
+    not_a_number = s;
+    return fallback;
   };
+  auto malformed = [&] { return fail("\"" + not_a_number + "\" is not a number"); };
   if (cmd == "wait") {
     waiting_ = Waiting::Time;
     deadline_ = now() + number(arg(1), 0);
-    return true;
+    return not_a_number.empty() ? true : malformed();
   }
   if (cmd == "wait-scene") {
     if (a.size() < 2) return fail("wait-scene NAME [TIMEOUT]");
     waiting_ = Waiting::Scene;
     wait_name_ = a[1];
     deadline_ = now() + number(arg(2), kDefaultTimeout);
-    return true;
+    return not_a_number.empty() ? true : malformed();
   }
   if (cmd == "wait-pref") {
     if (a.size() < 3) return fail("wait-pref KEY VALUE [TIMEOUT]");
@@ -234,7 +239,7 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
     wait_name_ = a[1];
     wait_value_ = a[2];
     deadline_ = now() + number(arg(3), kDefaultTimeout);
-    return true;
+    return not_a_number.empty() ? true : malformed();
   }
   if (cmd == "tap") {
     if (a.size() < 2) return fail("tap OBJECT");
@@ -253,7 +258,9 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
   }
   if (cmd == "hold") {
     if (a.size() < 3) return fail("hold OBJECT S");
-    return tap_object(find_object(a[1]), a[1], true, number(a[2], 0));
+    double seconds = number(a[2], 0);
+    if (!not_a_number.empty()) return malformed();
+    return tap_object(find_object(a[1]), a[1], true, seconds);
   }
   if (cmd == "type") {
     if (a.size() < 2) return fail("type OBJECT TEXT");
@@ -272,8 +279,10 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
     auto* s = o ? o->get<platform::Slider>() : nullptr;
     if (!s) return fail("no slider " + a[1]);
     if (!o->active_in_hierarchy() || !s->interactable()) return fail(a[1] + " cannot be moved");
+    double value = number(a[2], s->value());
+    if (!not_a_number.empty()) return malformed();
     s->on_press().raise();
-    s->set_value(static_cast<float>(number(a[2], s->value())));
+    s->set_value(static_cast<float>(value));
     s->on_release().raise();
     return true;
   }
@@ -290,6 +299,7 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
   }
   if (cmd == "expect-active") {
     Object* o = find_object(arg(1));
+    if (arg(2) != "true" && arg(2) != "false") return fail("expect-active OBJECT true|false");
     bool want = arg(2) == "true";
     bool got = o && o->active_in_hierarchy();
     if (got != want) return fail(arg(1) + (got ? " is active" : " is not active"));
