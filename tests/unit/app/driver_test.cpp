@@ -174,6 +174,9 @@ TEST_F(DriverTest, AFailedLineExitsOneNamingItsLine) {
       {"a scene that never comes", "wait-scene Outra 0.5\n", "line 1: scene Outra not loaded", 1},
       {"a preference that is not there", "expect-pref nome Ana\n", "line 1: preference nome", 1},
       {"an unknown line", "dance\n", "line 1: unknown command dance", 1},
+      {"a wait of no number", "wait logo\n", "line 1: \"logo\" is not a number", 1},
+      {"a slide to no number", "slide Volume alto\n", "line 1: \"alto\" is not a number", 1},
+      {"an activity of neither state", "expect-active Titulo sim\n", "line 1: expect-active OBJECT true|false", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
