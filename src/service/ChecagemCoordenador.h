@@ -3,6 +3,15 @@
 // password field, an inline notice, a confirm button, a busy indicator and a back button, and
 // the check itself. Only a user of type "O" passes; each check says what refusal, a user of
 // another type and a coordinator lead to.
+//
+// A host screen's design carries the panel like this (assets/scenes/telaSenhaLogin2.json is a
+// whole example; VerificaUsuario adds "CanvasSenha" and "TrocaArmz", Login2 "Canvas",
+// "CenaDownload" and "CenaMeusVideo"):
+//   { "type": "Login2", "Usuario": "Usuario", "Senha": "Senha", "Aviso": "Aviso", "BTOK": "BTOK",
+//     "Loading": "Loading", "BotaoVoltar": "BotaoVoltar", "Canvas": "Canvas" }
+// with "Usuario" and "Senha" InputFields, "Aviso" a Label (inactive), "BTOK" a Button bound to
+// "Login2.CliqueOk", "BotaoVoltar" a Button bound to "Login2.Voltar", "Loading" inactive.
+// The check does not show "Loading" while the request runs, only once a user is accepted.
 
 #include <string>
 
