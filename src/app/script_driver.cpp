@@ -187,6 +187,9 @@ bool ScriptDriver::tap_object(Object* o, const std::string& name, bool hold, dou
   if (!o) return fail("no object " + name);
   if (!o->active_in_hierarchy()) return fail(name + " is not active");
   platform::Vec2 centre = o->screen_rect().center();
+  // A finger reaches only the screen: a panel slid out of view cannot be tapped.
+  platform::Vec2 screen = ctx_.engine.screen_size();
+  if (!platform::Rect{0, 0, screen.x, screen.y}.contains(centre)) return fail(name + " is off the screen");
   platform::Widget* top = ctx_.input.hit(centre);
   if (!top) return fail("nothing to tap at the centre of " + name);
   if (!is_within(&top->object(), o)) return fail(name + " is covered by " + top->object().name());
