@@ -58,7 +58,9 @@ constexpr const char* kDesign = R"({"objects": [
      "components": [{"type": "Button"}]},
     {"name": "Capa", "rect": {"anchor": "top-left", "pos": [600, 400], "size": [200, 80]},
      "components": [{"type": "Image"}]},
-    {"name": "Oculto", "active": false}]}
+    {"name": "Oculto", "active": false},
+    {"name": "Fora", "rect": {"anchor": "top-left", "pos": [1400, 100], "size": [200, 80]},
+     "components": [{"type": "Button"}]}]}
 ]})";
 
 class DriverTest : public ::testing::Test {
@@ -170,6 +172,7 @@ TEST_F(DriverTest, AFailedLineExitsOneNamingItsLine) {
       {"a missing object", "# a comment\n\ntap Fantasma\nquit\n", "line 3: no object Fantasma", 3},
       {"a covered button", "tap Escondido\n", "line 1: Escondido is covered by Capa", 1},
       {"an inactive object", "wait 0.1\ntap Oculto\n", "line 2: Oculto is not active", 2},
+      {"an object off the screen", "tap Fora\n", "line 1: Fora is off the screen", 1},
       {"a text that differs", "expect-text Titulo Oi\n", "line 1: Titulo reads \"Olá\", not \"Oi\"", 1},
       {"a scene that never comes", "wait-scene Outra 0.5\n", "line 1: scene Outra not loaded", 1},
       {"a preference that is not there", "expect-pref nome Ana\n", "line 1: preference nome", 1},
