@@ -25,9 +25,10 @@
 // the covers small JPEGs, made once per process with ffmpeg; without ffmpeg they are stand-in
 // bytes and media_playable() is false.
 //
-// Starting costs a few tens of milliseconds (the media and the certificate are made once per
-// process); a suite may keep one fixture for all its tests (SetUpTestSuite) and clear_faults()
-// in SetUp.
+// The first fixture of a process takes about half a second (it makes the media and the
+// certificate, which later fixtures of the process copy); a suite may keep one fixture for all
+// its tests (SetUpTestSuite) and clear_faults() in SetUp. Every fixture has its own content
+// folder, so add_user() and edits of its files stay with it.
 
 #include <memory>
 #include <string>
