@@ -1,7 +1,11 @@
 // Headless drawing into PNG files: a label's glyphs (accents included) appear where the label
 // is and nowhere else, and colours, canvas order and clipping come out as designed.
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/io/picture_codec.h"
@@ -13,6 +17,12 @@ namespace {
 
 using platform::Picture;
 using platform::Rect;
+
+std::string text_of(const Rect& r) {
+  std::ostringstream s;
+  s << "(" << r.x << ", " << r.y << ", " << r.w << ", " << r.h << ")";
+  return s.str();
+}
 
 struct Pixel {
   int r, g, b;
@@ -91,6 +101,63 @@ TEST_F(ScreenshotTest, ALabelsGlyphsShowWhereTheLabelIs) {
   get<platform::Label>("Aviso").set_text("Nao foi possivel");
   Picture plain = shot("plain");
   EXPECT_GT(compare(plain, label, where).inside, 0);  // the tilde and the accent are drawn
+}
+
+// The box around the pixels that differ between two pictures (empty when none do).
+Rect ink_box(const Picture& a, const Picture& b) {
+  int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x)
+      if (!(pixel_at(a, x, y) == pixel_at(b, x, y))) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  if (x1 < 0) return {};
+  return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
+}
+
+TEST_F(ScreenshotTest, LabelsAlignWrapAndBreakLinesInTheirColour) {
+  auto& label = get<platform::Label>("Aviso");  // a 600 x 80 box at 340, 320; 36 px text
+  find("Aviso").set_active(false);
+  Picture blank = shot("blank");
+  find("Aviso").set_active(true);
+  const float left = 340, right = 940, top = 320, bottom = 400;
+  struct Case {
+    const char* what;
+    std::string text;
+    platform::HAlign h;
+    platform::VAlign v;
+    bool wrap;
+    std::function<bool(const Rect&)> holds;
+  };
+  const Case cases[] = {
+      {"left and top", "Olá", platform::HAlign::Left, platform::VAlign::Top, true,
+       [&](const Rect& r) { return r.x - left < 6 && r.y - top < 14; }},
+      {"right and bottom", "Olá", platform::HAlign::Right, platform::VAlign::Bottom, true,
+       [&](const Rect& r) { return right - (r.x + r.w) < 6 && bottom - (r.y + r.h) < 14; }},
+      {"centred", "Olá", platform::HAlign::Center, platform::VAlign::Middle, true,
+       [&](const Rect& r) { return std::abs(r.center().x - 640) < 4 && std::abs(r.center().y - 360) < 6; }},
+      {"a long line wraps inside the box", "uma frase longa que não cabe numa linha desta caixa",
+       platform::HAlign::Left, platform::VAlign::Top, true,
+       [&](const Rect& r) { return r.h > 60 && r.x + r.w <= right; }},
+      {"without wrapping it runs on", "uma frase longa que não cabe numa linha desta caixa", platform::HAlign::Left,
+       platform::VAlign::Top, false, [&](const Rect& r) { return r.h < 45 && r.x + r.w >= right; }},
+      {"a line break starts a new line", "Não\nfoi", platform::HAlign::Left, platform::VAlign::Top, false,
+       [&](const Rect& r) { return r.h > 60; }},
+  };
+  label.set_color(platform::Color::rgb255(237, 33, 57));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    label.set_text(c.text);
+    label.set_alignment(c.h, c.v);
+    label.set_wrap(c.wrap);
+    Picture p = shot("label");
+    Rect ink = ink_box(blank, p);
+    EXPECT_TRUE(c.holds(ink)) << text_of(ink);
+    int in_colour = 0;
+    for (int y = static_cast<int>(ink.y); y < ink.y + ink.h; ++y)
+      for (int x = static_cast<int>(ink.x); x < ink.x + ink.w; ++x) in_colour += pixel_at(p, x, y) == Pixel{237, 33, 57};
+    EXPECT_GT(in_colour, 20);
+  }
 }
 
 TEST_F(ScreenshotTest, ColoursOrderAndClippingComeOutAsDesigned) {
