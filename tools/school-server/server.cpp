@@ -56,6 +56,9 @@ std::string url_host(const std::string& bind) {
 
 // Request lines carry the path only: the query strings hold passwords and the select key.
 void set_up(httplib::Server& server, const std::string& scheme, bool quiet) {
+  // Headers and body leave in separate writes; without this each small answer waits for the
+  // client's delayed acknowledgement (about 40 ms).
+  server.set_tcp_nodelay(true);
   if (!quiet) {
     server.set_logger([scheme](const httplib::Request& request, const httplib::Response& response) {
       platform::log::info("REQUEST ::: " + scheme + " " + request.method + " " + request.path +
