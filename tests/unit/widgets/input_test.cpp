@@ -48,6 +48,7 @@ class InputTest : public widget_test::WidgetFixture {
         {"name": "Capa", "rect": )" + at(400, 100, 200, 100) + R"(, "components": [{"type": "Image"}]},
         )" + button("Baixo", at(100, 500, 200, 100), tapping("Baixo")) + "," +
                        button("Trocar", at(100, 620, 200, 80), R"("onPress": {"call": "Counter.load", "arg": "Topo"})") +
+                       "," + button("Inativo", at(400, 620, 200, 80), tapping("Inativo") + R"(, "interactable": false)") +
                        "," +
                        button("Segurar", at(100, 300, 200, 100),
                               tapping("Segurar") + R"(, "onPress": "Counter.press", "onRelease": "Counter.release",
@@ -56,10 +57,11 @@ class InputTest : public widget_test::WidgetFixture {
            "min": 0, "max": 10, "onValueChanged": "Counter.value", "onPress": "Counter.press",
            "onRelease": "Counter.release"}]},
         {"name": "Lista", "rect": )" + at(900, 100, 300, 400) + R"(,
-         "components": [{"type": "ScrollArea", "content": "Lista/Conteudo"}],
+         "components": [{"type": "ScrollArea", "content": "Lista/Conteudo", "scrollbar": "BarraLista"}],
          "children": [{"name": "Conteudo", "rect": {"anchor": "top-left", "size": [300, 0]},
                        "components": [{"type": "Layout", "kind": "vertical", "spacing": [0, 0]}],
-                       "children": [)" + list_items() + R"(]}]}
+                       "children": [)" + list_items() + R"(]}]},
+        {"name": "BarraLista", "rect": )" + at(1210, 100, 20, 400) + R"(, "components": [{"type": "Scrollbar"}]}
       ]}
     ]})");
     scene("Topo", std::string(R"({"objects": [)") + widget_test::kCounterObject + "," +
@@ -82,6 +84,7 @@ TEST_F(InputTest, ATapReachesTheTopmostWidgetUnderTheFinger) {
       {"a canvas of a higher order is on top of one listed after it", {200, 550}, {200, 550}, {"tap Sobre"}},
       {"released away from the button", {200, 150}, {700, 700}, {}},
       {"on nothing at all", {640, 700}, {640, 700}, {}},
+      {"a button that is not interactable", {500, 660}, {500, 660}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,6 +163,31 @@ TEST_F(InputTest, ADragInAScrollAreaScrollsItAndClicksNothing) {
   engine().frame();
   tap({1050, 450});
   EXPECT_EQ(g_calls, (Calls{"tap Item2", "tap Item9"}));
+}
+
+TEST_F(InputTest, AScrollBarAndItsAreaFollowEachOther) {
+  auto& bar = get<platform::Scrollbar>("BarraLista");
+  auto& list = get<platform::ScrollArea>("Lista");
+  engine().frame();  // the list's layout ran after the area in the first frame
+  EXPECT_NEAR(bar.handle_size(), 0.4, 1e-4);  // 400 of 1000 pixels show
+  router().pointer_down({1220, 100});
+  engine().frame();
+  router().pointer_move({1220, 300});
+  engine().frame();
+  router().pointer_up({1220, 300});
+  engine().frame();
+  EXPECT_NEAR(bar.value(), 0.5, 1e-4);
+  EXPECT_NEAR(list.position(), 0.5, 1e-4);
+  EXPECT_FLOAT_EQ(find("Conteudo").anchored_position().y, -300);
+
+  list.scroll_by(-150);
+  engine().frame();
+  EXPECT_NEAR(bar.value(), 0.25, 1e-4);
+
+  bar.set_interactable(false);
+  router().pointer_down({1220, 450});
+  router().pointer_up({1220, 450});
+  EXPECT_NEAR(bar.value(), 0.25, 1e-4);
 }
 
 TEST_F(InputTest, AnOpenAlertTakesTheNextTouchAndOutlivesSceneLoads) {
