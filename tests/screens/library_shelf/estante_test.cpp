@@ -1,0 +1,180 @@
+// The bookshelf "telaLivros": covers of the current media type in the saved order, a tap that
+// opens the book, the hand-over of a confirmed removal to the cover's removal behaviour, the
+// password panel on the way there, the side menu and help text, and video mode's hand-over.
+
+#include <filesystem>
+
+#include "core/ControleLivros.h"
+#include "core/Estaticos.h"
+#include "library/telaLivros.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/input.h"
+#include "platform/widgets/label.h"
+#include "screens/library_shelf/mundo_estante.h"
+#include "service/senha_adm.h"
+
+namespace estante_teste {
+namespace {
+
+// Stands in for the removal subsystem's cover behaviour: the shelf reaches it by its type name
+// and its design handler "apagar".
+class RemocaoDeTeste : public platform::Component {
+ public:
+  const char* type() const override { return "holdCapa"; }
+  void handlers(platform::Handlers& h) override { h.add("apagar", [this] { ++chamadas; }); }
+  int chamadas = 0;
+};
+
+ControleLivros::InfoLivro livro(const std::string& id, int midia) { return {id, "", "", midia, ""}; }
+
+class Estante : public MundoEstante {
+ protected:
+  void abre(const std::vector<ControleLivros::InfoLivro>& baixados) {
+    ControleLivros::StrSave.ListaDownload = baixados;
+    for (const auto& b : baixados) capa_em_cache(b.ID);
+    w().load("telaLivros");
+    w().run_seconds(0.5);
+  }
+  std::vector<std::string> capas() {
+    std::vector<std::string> nomes;
+    for (auto& c : w().find("painel")->children())
+      if (!c->destroying()) nomes.push_back(c->name());
+    return nomes;
+  }
+  telaLivros& tela() { return *w().engine().find_component<telaLivros>(); }
+};
+
+struct CasoEstante {
+  const char* nome;
+  std::vector<ControleLivros::InfoLivro> baixados;
+  std::vector<std::string> capas;
+  bool mensagem;
+};
+
+class CapasDoTipo : public Estante, public ::testing::WithParamInterface<CasoEstante> {};
+
+TEST_P(CapasDoTipo, SoAsDoTipoAtualNaOrdemSalva) {
+  const CasoEstante& c = GetParam();
+  abre(c.baixados);
+  EXPECT_EQ(capas(), c.capas);
+  EXPECT_EQ(ativo("MensagemLivro"), c.mensagem);
+  EXPECT_FALSE(ativo("Loading"));
+  EXPECT_FALSE(ativo("pnExcluir"));
+  EXPECT_EQ(Estaticos::pEx, w().find("pnExcluir"));
+  EXPECT_EQ(w().prefs().integer("PriPri"), 1);
+  EXPECT_EQ(w().prefs().string("PrimeiroAcesso"), "N");
+  EXPECT_EQ(w().prefs().string("comecoOuDownload"), "1");
+  EXPECT_EQ(w().scene(), "telaLivros");
+  // Each cover shows its picture from the cache.
+  for (const std::string& id : c.capas) {
+    platform::Object* capa = w().find("painel")->child(id);
+    EXPECT_TRUE(w().run_until([&] { return capa->get<platform::RawImage>()->texture() != nullptr; }, 2)) << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, CapasDoTipo,
+    ::testing::Values(
+        CasoEstante{"misturados",
+                    {livro("3", Estaticos::AUDIO), livro("1", Estaticos::VIDEO), livro("12", Estaticos::AUDIO)},
+                    {"3", "12"}, false},
+        CasoEstante{"so_video", {livro("1", Estaticos::VIDEO)}, {}, true},
+        CasoEstante{"nenhum", {}, {}, true}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Estante, ToqueNaCapaAbreOLivro) {
+  w().prefs().set_string("LivrosDisponiveis", "5|Outro|a|b|c|d|e|f|1*12|Inglês 12|a|b|c|d|e|f|2*");
+  abre({livro("5", Estaticos::AUDIO), livro("12", Estaticos::AUDIO)});
+  ASSERT_TRUE(toca(w().find("painel")->child("12")));
+  w().frame();
+  EXPECT_EQ(w().prefs().integer("livroClicado"), 12);
+  EXPECT_EQ(w().prefs().string("nomeLivro"), "Inglês 12");
+  EXPECT_EQ(w().scene(), "telaLicao");
+}
+
+TEST_F(Estante, ApagarLivroSimChamaUmaRemocaoNoQuadroSeguinte) {
+  abre({livro("3", Estaticos::AUDIO), livro("4", Estaticos::AUDIO)});
+  platform::Object* capa = w().find("painel")->child("4");
+  auto& remocao = static_cast<RemocaoDeTeste&>(capa->attach(std::make_unique<RemocaoDeTeste>()));
+  tela().livroExcluir = capa;
+  w().find("pnExcluir")->set_active(true);
+
+  w().prefs().set_string("ApagarLivro", "S");
+  w().frame();
+  EXPECT_EQ(remocao.chamadas, 1);
+  EXPECT_EQ(w().prefs().string("ApagarLivro"), "N");
+  EXPECT_FALSE(ativo("pnExcluir"));
+  w().run_seconds(0.5);
+  EXPECT_EQ(remocao.chamadas, 1);
+
+  // With no cover chosen, a confirmation is taken back all the same and nothing breaks.
+  tela().livroExcluir = nullptr;
+  w().prefs().set_string("ApagarLivro", "S");
+  w().frame();
+  EXPECT_EQ(w().prefs().string("ApagarLivro"), "N");
+  EXPECT_EQ(remocao.chamadas, 1);
+}
+
+TEST_F(Estante, PainelDeSenhaConfirmaARemocao) {
+  w().prefs().set_string("senha2", service::gera_hash_senha("adm123"));
+  abre({livro("3", Estaticos::AUDIO)});
+  platform::Object* capa = w().find("painel")->child("3");
+  auto& remocao = static_cast<RemocaoDeTeste&>(capa->attach(std::make_unique<RemocaoDeTeste>()));
+  tela().livroExcluir = capa;
+  w().find("pnExcluir")->set_active(true);  // as a long press on the cover leaves it
+
+  ASSERT_TRUE(toca(w().find("pnExcluir/CaixaExcluir/apagar")));
+  ASSERT_TRUE(ativo("canvasSenhaAdm"));
+  auto* campo = w().find("campoSenha")->get<platform::InputField>();
+  for (const char* errada : {"", "outra"}) {
+    campo->set_text(errada);
+    ASSERT_TRUE(toca(w().find("VerificaSenha")));
+    EXPECT_EQ(rotulo("aviso"), "Senha inválida.") << errada;
+    EXPECT_TRUE(ativo("aviso"));
+  }
+  campo->set_text("adm123");
+  ASSERT_TRUE(toca(w().find("VerificaSenha")));
+  EXPECT_TRUE(ativo("telaBloqueio"));
+  ASSERT_TRUE(w().run_until([&] { return remocao.chamadas > 0; }, 2));
+  EXPECT_EQ(remocao.chamadas, 1);
+  EXPECT_FALSE(ativo("canvasSenhaAdm"));
+  EXPECT_FALSE(ativo("pnExcluir"));
+  EXPECT_FALSE(ativo("telaBloqueio"));
+}
+
+TEST_F(Estante, MenuDeslizaEAjudaAparece) {
+  abre({livro("3", Estaticos::AUDIO)});
+  platform::Object* menu = w().find("menu");
+  EXPECT_EQ(menu->anchored_position().x, -menu->size().x);
+  ASSERT_TRUE(w().tap("chamaMenu"));
+  EXPECT_TRUE(ativo("telaPretaG"));
+  w().run_seconds(0.5);
+  EXPECT_EQ(menu->anchored_position().x, 0);
+  EXPECT_FALSE(tela().menuLateral.animacao);
+  ASSERT_TRUE(w().tap("telaPretaG"));  // a tap beside the menu closes it
+  w().run_seconds(0.5);
+  EXPECT_EQ(menu->anchored_position().x, -menu->size().x);
+  EXPECT_FALSE(ativo("telaPretaG"));
+
+  auto* ajuda = w().find("textoAjuda")->get<platform::Label>();
+  EXPECT_EQ(ajuda->fade_alpha(), 0);
+  ASSERT_TRUE(w().tap("apareceAjuda"));
+  w().run_seconds(0.4);
+  EXPECT_EQ(ajuda->fade_alpha(), 1);
+  ASSERT_TRUE(w().tap("apareceAjuda"));
+  w().run_seconds(0.4);
+  EXPECT_EQ(ajuda->fade_alpha(), 0);
+}
+
+TEST_F(Estante, MidiaVideoVaiParaODownload) {
+  w().prefs().set_integer("Midia", 1);
+  w().load("telaLivros");
+  EXPECT_TRUE(w().run_until([&] { return w().scene() == "download"; }, 1));
+}
+
+}  // namespace
+}  // namespace estante_teste

@@ -1,0 +1,205 @@
+// The lessons screen "telaLicao" over real folders: the "+" naming convention, the exams button
+// and the administrator password before the exams, a tap on a lesson, a missing book folder, and
+// video mode's walk through the book's tree with the screen reopening where it was.
+
+#include <algorithm>
+#include <map>
+
+#include "core/ControleMensagem.h"
+#include "core/Estaticos.h"
+#include "library/clickLoadUsuario.h"
+#include "library/telaLicao.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/input.h"
+#include "screens/library_shelf/mundo_estante.h"
+#include "service/senha_adm.h"
+
+namespace estante_teste {
+namespace {
+
+class Licoes : public MundoEstante {
+ protected:
+  void SetUp() override {
+    MundoEstante::SetUp();
+    w().prefs().set_integer("livroClicado", 7);
+    w().prefs().set_string("nomeLivro", "Inglês 7");
+  }
+  void abre() {
+    w().load("telaLicao");
+    w().run_seconds(0.3);
+  }
+  struct Botao {
+    std::string rotulo;
+    bool habilitado;
+    int id;
+    std::string licao;
+  };
+  // The buttons of the listing, by the folder name each was made from.
+  std::map<std::string, Botao> botoes() {
+    std::map<std::string, Botao> r;
+    for (auto& c : w().find("painel")->children()) {
+      if (c->destroying()) continue;
+      auto* clique = c->get<clickLoadUsuario>();
+      r[c->name()] = {rotulo(c->name()), c->get<platform::Button>()->interactable(), clique->id, clique->licao};
+    }
+    return r;
+  }
+  std::vector<std::string> nomes() {
+    std::vector<std::string> n;
+    for (auto& [nome, b] : botoes()) n.push_back(nome);
+    return n;
+  }
+  telaLicao& tela() { return *telaLicao::instancia; }
+};
+
+TEST_F(Licoes, NomesComMaisDesabilitamOBotao) {
+  pasta("modulo7/Unidade 1");
+  pasta("modulo7/Revisão+");
+  pasta("modulo7/Bônus+Extra+");
+  abre();
+  auto b = botoes();
+  ASSERT_EQ(b.size(), 3u);
+  EXPECT_EQ(b["Unidade 1"].rotulo, "Unidade 1");
+  EXPECT_TRUE(b["Unidade 1"].habilitado);
+  EXPECT_EQ(b["Revisão+"].rotulo, "Revisão");
+  EXPECT_EQ(b["Revisão+"].licao, "Revisão");
+  EXPECT_FALSE(b["Revisão+"].habilitado);
+  EXPECT_EQ(b["Bônus+Extra+"].rotulo, "");
+  EXPECT_FALSE(b["Bônus+Extra+"].habilitado);
+  // The ids count the listing from 1, in the order the folders were listed.
+  std::vector<int> ids;
+  for (auto& c : w().find("painel")->children()) ids.push_back(c->get<clickLoadUsuario>()->id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(w().find("painel")->children()[0]->local_scale().x, 0.7f);
+
+  EXPECT_EQ(rotulo("nomeLivro"), "Inglês 7");
+  EXPECT_EQ(w().prefs().string("caminhoAudio"), raiz() + "modulo7");  // "//" collapsed
+  EXPECT_EQ(w().prefs().string("prova"), "licao");
+  EXPECT_FALSE(ativo("Loading"));
+  EXPECT_FALSE(ativo("voltaVideo"));
+}
+
+TEST_F(Licoes, ToqueNumaLicaoAbreAsFaixas) {
+  pasta("modulo7/Unidade 1");
+  abre();
+  ASSERT_TRUE(toca(w().find("Unidade 1")));
+  w().frame();
+  EXPECT_EQ(w().prefs().string("licaoClicada"), "Unidade 1");
+  EXPECT_EQ(w().scene(), "telaAudios");
+}
+
+struct CasoProvas {
+  const char* nome;
+  const char* pasta_provas;
+  bool botao;
+};
+
+class BotaoDeProvas : public Licoes, public ::testing::WithParamInterface<CasoProvas> {};
+
+TEST_P(BotaoDeProvas, AparecePrecisamenteComAPastaP) {
+  pasta("modulo7/Unidade 1");
+  pasta(GetParam().pasta_provas);
+  abre();
+  EXPECT_EQ(ativo("BotaoProvas"), GetParam().botao);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, BotaoDeProvas,
+                         ::testing::Values(CasoProvas{"com_provas", "modulo7p/Prova 1", true},
+                                           CasoProvas{"sem_provas", "modulo8p/Prova 1", false},
+                                           CasoProvas{"provas_vazias", "modulo7p", true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+struct CasoSenha {
+  const char* nome;
+  const char* guardada;  // the administrator password set on the device, "" for none
+  const char* digitada;
+  const char* mensagem;  // "" when the exams open
+};
+
+class SenhaDasProvas : public Licoes, public ::testing::WithParamInterface<CasoSenha> {};
+
+TEST_P(SenhaDasProvas, AntesDeTelaProva) {
+  const CasoSenha& c = GetParam();
+  if (*c.guardada) w().prefs().set_string("senha2", service::gera_hash_senha(c.guardada));
+  pasta("modulo7/Unidade 1");
+  pasta("modulo7p/Prova 1");
+  abre();
+  ASSERT_TRUE(w().tap("BotaoProvas"));
+  w().frame();
+  EXPECT_EQ(w().prefs().string("qVeio"), "3");
+  ASSERT_EQ(w().scene(), "telaSenhaAdm");
+
+  w().find("inputSenha1")->get_in_children<platform::InputField>()->set_text(c.digitada);
+  ASSERT_TRUE(w().tap("btCreate"));
+  if (*c.mensagem) {
+    EXPECT_EQ(mensagens(), std::vector<std::string>{c.mensagem});
+    w().run_seconds(1.5);
+    EXPECT_EQ(w().scene(), "telaSenhaAdm");
+  } else {
+    EXPECT_TRUE(mensagens().empty());
+    EXPECT_TRUE(w().run_until([&] { return w().scene() == "telaProva"; }, 1.5));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, SenhaDasProvas,
+    ::testing::Values(CasoSenha{"certa", "adm123", "adm123", ""},
+                      CasoSenha{"errada", "adm123", "adm124", "Senha inválida."},
+                      CasoSenha{"vazia", "adm123", "", "Senha inválida."},
+                      CasoSenha{"sem_senha", "", "adm123", ControleMensagem::MsgSemSenhaAdm.c_str()}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(Licoes, PastaDoLivroAusenteAvisaEOVoltarFunciona) {
+  abre();
+  EXPECT_TRUE(nomes().empty());
+  EXPECT_EQ(rotulo("textoLoading"), "");
+  w().run_seconds(2);
+  EXPECT_EQ(rotulo("textoLoading"), telaLicao::kErroInicio);
+  EXPECT_TRUE(ativo("Loading"));
+  ASSERT_TRUE(w().tap("chamaBooks"));
+  w().frame();
+  EXPECT_EQ(w().scene(), "telaLivros");
+}
+
+TEST_F(Licoes, ModoVideoPercorreAArvoreEReabreOndeEstava) {
+  Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+  pasta("modulov7/Unidade 1/Extras");
+  arquivo("modulov7/Unidade 1/Aula 1.mp4");
+  arquivo("modulov7/Unidade 1/notas.txt");
+  arquivo("modulov7/Abertura.mp4");
+  pasta("modulo7/Áudio");  // the audio folder of the same book is not shown in video mode
+  abre();
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"Abertura.mp4", "Unidade 1"}));
+  EXPECT_EQ(w().find("painel")->children().back()->name(), "Abertura.mp4");  // files after folders
+  EXPECT_FALSE(ativo("voltaVideo"));
+
+  ASSERT_TRUE(toca(w().find("Unidade 1")));
+  w().frame();
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"Aula 1.mp4", "Extras"}));
+  EXPECT_TRUE(ativo("voltaVideo"));
+  EXPECT_EQ(w().scene(), "telaLicao");
+
+  ASSERT_TRUE(toca(w().find("Aula 1.mp4")));
+  w().frame();
+  EXPECT_EQ(w().scene(), "playerv");
+  EXPECT_EQ(w().prefs().string("nomeAudio"), raiz() + "/modulov7/Unidade 1/Aula 1.mp4");
+
+  abre();  // back from the player: the folder it showed
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"Aula 1.mp4", "Extras"}));
+  EXPECT_TRUE(ativo("voltaVideo"));
+  ASSERT_TRUE(w().tap("voltaVideo"));
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"Abertura.mp4", "Unidade 1"}));
+  EXPECT_FALSE(ativo("voltaVideo"));
+
+  ASSERT_TRUE(toca(w().find("Unidade 1")));
+  w().load("telaLivros");  // the shelf forgets the folder: a book opens at its top
+  w().frame();
+  abre();
+  EXPECT_EQ(nomes(), (std::vector<std::string>{"Abertura.mp4", "Unidade 1"}));
+}
+
+}  // namespace
+}  // namespace estante_teste
