@@ -1,5 +1,7 @@
 #include "app/prefs_command.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -36,13 +38,16 @@ int run_prefs_command(const std::string& data_dir, const std::vector<std::string
     const std::string &key = a[1], &kind = a[2], &value = a[3];
     bool ok = false;
     char* end = nullptr;
+    // A number is the whole value, and an int fits the store's 32 bits.
+    auto whole = [&] { return !value.empty() && *end == 0 && errno == 0; };
+    errno = 0;
     if (kind == "text") ok = prefs->set_string(key, value);
     else if (kind == "int") {
-      long v = std::strtol(value.c_str(), &end, 10);
-      if (*end == 0) ok = prefs->set_integer(key, static_cast<std::int32_t>(v));
+      long long v = std::strtoll(value.c_str(), &end, 10);
+      if (whole() && v >= INT32_MIN && v <= INT32_MAX) ok = prefs->set_integer(key, static_cast<std::int32_t>(v));
     } else if (kind == "float") {
       float v = std::strtof(value.c_str(), &end);
-      if (*end == 0) ok = prefs->set_real(key, v);
+      if (whole()) ok = prefs->set_real(key, v);
     }
     if (!ok) {
       std::fprintf(stderr, "estante: --prefs set KEY text|int|float VALUE\n");
