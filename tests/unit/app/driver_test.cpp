@@ -108,7 +108,9 @@ TEST_F(DriverTest, PreferencesAreSetReadAndDumped) {
   EXPECT_EQ(estante({"--prefs", "set", "nome", "text", "Ana Lúcia"}).code, 0);
   EXPECT_EQ(estante({"--prefs", "set", "idade", "int", "42"}).code, 0);
   EXPECT_EQ(estante({"--prefs", "set", "volume", "float", "0.5"}).code, 0);
-  EXPECT_EQ(estante({"--prefs", "set", "idade", "int", "quarenta"}).code, 2);
+  for (const char* bad_int : {"quarenta", "", "4x", "99999999999"})
+    EXPECT_EQ(estante({"--prefs", "set", "idade", "int", bad_int}).code, 2) << bad_int;
+  EXPECT_EQ(estante({"--prefs", "set", "volume", "float", ""}).code, 2);
   EXPECT_EQ(estante({"--prefs", "set", "idade", "real", "1"}).code, 2);
 
   Outcome got = estante({"--prefs", "get", "nome"});
