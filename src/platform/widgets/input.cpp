@@ -157,8 +157,15 @@ bool InputRouter::key_escape() { return alert_dismiss(); }
 
 void InputRouter::frame() {
   if (!pressed_) return;
-  if (!still_there(engine_, pressed_object_, pressed_) || !pressed_->active_and_enabled()) {
+  if (!still_there(engine_, pressed_object_, pressed_)) {
     pressed_ = nullptr;
+    return;
+  }
+  // Switched off under the finger: the press ends, so a hold-to-act control hears its release.
+  if (!pressed_->active_and_enabled()) {
+    Widget* w = pressed_;
+    pressed_ = nullptr;
+    w->pointer_cancel();
     return;
   }
   pressed_->pointer_held();
