@@ -123,6 +123,18 @@ TEST_F(InputTest, AHoldCallsItsHandlerEveryFrameWhileHeld) {
   EXPECT_EQ(g_calls, expected);
 }
 
+TEST_F(InputTest, AButtonSwitchedOffWhileHeldIsReleased) {
+  router().pointer_down(centre_of("Segurar"));
+  engine().run_frames(2);
+  find("Segurar").set_active(false);
+  engine().run_frames(2);
+  router().pointer_up(centre_of("Segurar"));
+  find("Segurar").set_active(true);
+  engine().run_frames(1);
+  EXPECT_EQ(g_calls, (Calls{"press", "hold", "hold", "release"}));
+  EXPECT_FALSE(get<platform::Button>("Segurar").pressed());
+}
+
 TEST_F(InputTest, ASliderFollowsADrag) {
   // The track spans x 400 to 800 for values 0 to 10.
   router().pointer_down({400, 320});
