@@ -69,7 +69,9 @@ void Engine::pump() {
     collect_finished();
     enforce_deadlines();
     if (running_.empty() || after == before) return;
-    const auto left = budget - (Clock::now() - started);
+    // In milliseconds: the plain difference takes the clock's nanoseconds as its unit, and a
+    // poll of that many "milliseconds" held the frame for an hour once a transfer stalled.
+    const std::chrono::duration<double, std::milli> left = budget - (Clock::now() - started);
     if (left.count() <= 0) return;
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
     before = bytes_so_far();
