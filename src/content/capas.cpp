@@ -1,5 +1,7 @@
 #include "content/capas.h"
 
+#include <algorithm>
+
 #include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/host/settings.h"
@@ -36,10 +38,39 @@ std::string endereco_capa_servidor(const std::string& id) { return service::url_
 
 bool tem_capa_local(const std::string& id) { return platform::files::is_file(caminho_capa(id)); }
 
+platform::Picture ajusta_capa(const platform::Picture& origem, int largura, int altura) {
+  platform::Picture p{largura, altura, std::vector<std::uint8_t>(static_cast<std::size_t>(largura) * altura * 4)};
+  // Bilinear sampling at the centre of each target pixel.
+  float sx = static_cast<float>(origem.width) / largura, sy = static_cast<float>(origem.height) / altura;
+  auto at = [&](int x, int y, int c) {
+    return static_cast<float>(origem.rgba[(static_cast<std::size_t>(y) * origem.width + x) * 4 + c]);
+  };
+  for (int y = 0; y < altura; ++y) {
+    float fy = std::clamp((y + 0.5f) * sy - 0.5f, 0.f, origem.height - 1.f);
+    int y0 = static_cast<int>(fy), y1 = std::min(y0 + 1, origem.height - 1);
+    float ty = fy - y0;
+    for (int x = 0; x < largura; ++x) {
+      float fx = std::clamp((x + 0.5f) * sx - 0.5f, 0.f, origem.width - 1.f);
+      int x0 = static_cast<int>(fx), x1 = std::min(x0 + 1, origem.width - 1);
+      float tx = fx - x0;
+      for (int c = 0; c < 4; ++c) {
+        float top = at(x0, y0, c) + (at(x1, y0, c) - at(x0, y0, c)) * tx;
+        float bottom = at(x0, y1, c) + (at(x1, y1, c) - at(x0, y1, c)) * tx;
+        p.rgba[(static_cast<std::size_t>(y) * largura + x) * 4 + c] =
+            static_cast<std::uint8_t>(top + (bottom - top) * ty + 0.5f);
+      }
+    }
+  }
+  return p;
+}
+
 bool mostra_capa(platform::Object& alvo, const platform::Picture& picture) {
   auto* imagem = alvo.get<platform::RawImage>();
   if (!imagem) return false;
-  imagem->set_picture(picture);
+  platform::Rect r = alvo.screen_rect();
+  int largura = static_cast<int>(r.w), altura = static_cast<int>(r.h);
+  bool ajustar = !picture.empty() && largura > 0 && altura > 0 && (largura != picture.width || altura != picture.height);
+  imagem->set_picture(ajustar ? ajusta_capa(picture, largura, altura) : picture);
   return true;
 }
 

@@ -10,12 +10,12 @@
 
 #include <string>
 
+#include "platform/io/picture.h"
 #include "platform/scene/task.h"
 
 namespace platform {
 class Component;
 class Object;
-struct Picture;
 }  // namespace platform
 
 namespace content {
@@ -25,8 +25,11 @@ std::string endereco_capa_local(const std::string& id);  // "File://" + caminho_
 std::string endereco_capa_servidor(const std::string& id);
 bool tem_capa_local(const std::string& id);
 
-// Shows the picture in the object's raw image; false when it has none.
+// Shows the picture in the object's raw image; false when it has none. The picture is fitted once
+// to the size the object is drawn at, so that every frame copies it instead of scaling it.
 bool mostra_capa(platform::Object& alvo, const platform::Picture& picture);
+// The picture resampled (bilinear) to largura x altura.
+platform::Picture ajusta_capa(const platform::Picture& origem, int largura, int altura);
 // Writes the picture as PNG bytes into the cache file of `id`; false when it cannot.
 bool grava_capa(const std::string& id, const platform::Picture& picture);
 

@@ -22,7 +22,17 @@ void escreve(const std::string& caminho, const std::string& texto) {
 
 AssetsDeTeste::AssetsDeTeste() {
   escreve(pasta() + "/scenes/build.json", R"(["inicioTeste"])");
-  cena("inicioTeste", R"({"objects": [{"name": "Vazia", "rect": {"anchor": "stretch"}}]})");
+  cena_vazia("inicioTeste");
+  std::filesystem::copy(std::string(ESTANTE_SOURCE_DIR) + "/assets/templates", pasta() + "/templates");
+}
+
+void AssetsDeTeste::cena_do_projeto(const std::string& nome) {
+  std::filesystem::copy_file(std::string(ESTANTE_SOURCE_DIR) + "/assets/scenes/" + nome + ".json",
+                             pasta() + "/scenes/" + nome + ".json", std::filesystem::copy_options::overwrite_existing);
+}
+
+void AssetsDeTeste::cena_vazia(const std::string& nome) {
+  cena(nome, R"({"objects": [{"name": "Vazia", "rect": {"anchor": "stretch"}}]})");
 }
 
 void AssetsDeTeste::cena(const std::string& nome, const std::string& json) {

@@ -10,14 +10,18 @@
 
 namespace apoio {
 
-// An assets folder of its own: scenes/, templates/ and a build list whose position 0 is the
-// scene "inicioTeste" (an empty screen).
+// An assets folder of its own: scenes/, the project's templates and a build list whose position
+// 0 is the scene "inicioTeste" (an empty screen).
 class AssetsDeTeste {
  public:
   AssetsDeTeste();
   const std::string& pasta() const { return pasta_.path(); }
   void cena(const std::string& nome, const std::string& json);
   void modelo(const std::string& nome, const std::string& json);
+  // The project's own design of this scene, and every template of the project.
+  void cena_do_projeto(const std::string& nome);
+  // A bare screen under this name, for the screens a test only expects to be sent to.
+  void cena_vazia(const std::string& nome);
 
  private:
   test_support::TempDir pasta_;

@@ -43,7 +43,9 @@ struct Caso {
   bool cache_do_servidor;  // afterwards the cache holds the server's picture
 };
 
-constexpr int kLarguraCache = 3;  // the cached stand-in is 3 x 2, the server's cover is larger
+// The cached stand-in is grey; the server's cover is the school red. Either is fitted to the
+// widget's size, so the centre pixel tells them apart.
+constexpr std::uint8_t kCinzaCache = 200;
 
 class Capas : public ::testing::Test {
  protected:
@@ -67,7 +69,7 @@ class Capas : public ::testing::Test {
     w_->prefs().set_integer("PriPri", c.pripri);
     w_->prefs().set_integer("livroClicado", c.livro);
     if (c.cache) {
-      platform::Picture p{kLarguraCache, 2, std::vector<std::uint8_t>(kLarguraCache * 2 * 4, 200)};
+      platform::Picture p{3, 2, std::vector<std::uint8_t>(3 * 2 * 4, kCinzaCache)};
       ASSERT_TRUE(platform::files::write_file(cache(c.livro), platform::encode_png(p)));
     }
     w_->load("capa");
@@ -84,11 +86,15 @@ class Capas : public ::testing::Test {
     ASSERT_EQ(capa == nullptr, c.removida);
     if (capa) {
       const auto& textura = capa->get<platform::RawImage>()->texture();
-      int largura = textura ? textura->width() : 0;
-      switch (c.mostra) {
-        case Mostra::Nada: EXPECT_EQ(largura, 0); break;
-        case Mostra::Servidor: EXPECT_GT(largura, kLarguraCache); break;
-        case Mostra::Cache: EXPECT_EQ(largura, kLarguraCache); break;
+      const platform::Picture* p = textura ? &textura->picture() : nullptr;
+      if (c.mostra == Mostra::Nada) {
+        EXPECT_TRUE(!p || p->empty());
+      } else {
+        ASSERT_TRUE(p && !p->empty());
+        EXPECT_EQ(p->width, 120);  // fitted to the widget
+        EXPECT_EQ(p->height, 170);
+        std::uint8_t vermelho = p->rgba[(static_cast<std::size_t>(p->height / 2) * p->width + p->width / 2) * 4];
+        EXPECT_EQ(vermelho == kCinzaCache, c.mostra == Mostra::Cache);
       }
       bool escondida = !capa->child("Anima")->active_self();
       EXPECT_EQ(escondida, (c.mostra == Mostra::Servidor && servidor_esconde_anima) || c.mostra == Mostra::Cache);
@@ -100,7 +106,7 @@ class Capas : public ::testing::Test {
       EXPECT_EQ(std::string(bytes->begin(), bytes->begin() + 4), "\x89PNG");
       auto guardada = platform::decode_picture(*bytes);
       ASSERT_TRUE(guardada);
-      EXPECT_EQ(guardada->width > kLarguraCache, c.cache_do_servidor);
+      EXPECT_EQ(guardada->width != 3, c.cache_do_servidor);  // the server's picture as it came
     }
   }
 

@@ -26,8 +26,11 @@ class TelaDownload : public ::testing::Test {
   static void TearDownTestSuite() { school_.reset(); }
   void SetUp() override {
     school_->clear_faults();
+    assets_.cena_do_projeto("download");
+    assets_.cena_vazia("telaLivros");
+    assets_.cena_vazia("telaLivrosVideo");
     w_.reset();  // one engine at a time
-    w_ = apoio::mundo(*school_);
+    w_ = apoio::mundo(*school_, assets_.pasta());
     w_->prefs().set_string("comecoOuDownload", "1");
     w_->prefs().set_string("status", "O");
     w_->prefs().set_string("CaminhoEscolhido", w_->root() + "/conteudo/");
@@ -44,6 +47,7 @@ class TelaDownload : public ::testing::Test {
   }
 
   static inline std::unique_ptr<school_fixture::SchoolFixture> school_;
+  apoio::AssetsDeTeste assets_;
   std::unique_ptr<test_support::TestWorld> w_;
 };
 

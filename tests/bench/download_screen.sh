@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The download screen with 223 books listed and their covers cached: the median cost of a frame
+# (engine steps plus a full headless redraw at 1280 x 720).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin_dir="${ESTANTE_BIN_DIR:-build/bin}"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin_dir/download_screen_bench" 2>/dev/null

@@ -1,0 +1,143 @@
+// The download screen with 223 books listed and every cover in the cover cache: the median cost
+// of a frame (the engine's steps, then a full redraw on the headless software renderer at
+// 1280 x 720) once the list is built and the covers show. No server answers: the screen stays
+// with its covers from the cache, as on a device without connection.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+#include "content/capas.h"
+#include "core/estado.h"
+#include "platform/host/files.h"
+#include "platform/io/picture_codec.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/renderer.h"
+#include "world/test_world.h"
+
+namespace {
+
+constexpr int kLivros = 223;
+constexpr int kWarmUpFrames = 60;
+constexpr int kMeasuredFrames = 600;
+
+int closed_port() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+std::string book_list() {
+  std::string list;
+  for (int id = 1; id <= kLivros; ++id)
+    list += std::to_string(id) + "|Livro " + std::to_string(id) + "|" + std::to_string(id) + "|Inglês|Básico|1|S|L|1*";
+  return list;
+}
+
+// A cover of the demo server's size (300 x 420), a colour per book.
+platform::Picture cover(int id) {
+  constexpr int kWidth = 300, kHeight = 420;
+  platform::Picture p{kWidth, kHeight, std::vector<std::uint8_t>(kWidth * kHeight * 4, 255)};
+  for (std::size_t i = 0; i < p.rgba.size(); i += 4) {
+    p.rgba[i] = static_cast<std::uint8_t>(id * 37);
+    p.rgba[i + 1] = static_cast<std::uint8_t>(i / 4 % kWidth);
+  }
+  return p;
+}
+
+bool covers_shown(platform::Object& painel) {
+  for (auto& row : painel.children()) {
+    auto* image = row->get<platform::RawImage>();
+    if (!image || !image->texture()) return false;
+  }
+  return !painel.children().empty();
+}
+
+// Until the book control joins the template, nothing on the row loads its cover: do it here,
+// from the same cache file, the way the control's cache task shows it.
+void show_cached_covers(platform::Object& painel) {
+  for (auto& row : painel.children()) {
+    auto* image = row->get<platform::RawImage>();
+    if (!image || image->texture()) continue;
+    if (auto picture = platform::load_picture_file(content::caminho_capa(row->name()))) {
+      content::mostra_capa(*row, *picture);
+      if (platform::Object* anima = row->child("Anima")) anima->set_active(false);
+    }
+  }
+}
+
+double percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(p * (values.size() - 1))];
+}
+
+}  // namespace
+
+int main() {
+  reset_static_state();
+  test_support::TestWorld::Config config;
+  config.renderer = true;
+  test_support::TestWorld w(config);
+  if (!w.renderer()) {
+    std::fprintf(stderr, "download screen bench: no renderer\n");
+    return 1;
+  }
+  int port = closed_port();
+  w.settings().production_server.port = port;
+  w.settings().probe_address = "https://127.0.0.1:" + std::to_string(port) + "/probe";
+  w.prefs().set_string("LivrosDisponiveis", book_list());
+  w.prefs().set_string("comecoOuDownload", "1");
+  w.prefs().set_string("status", "O");
+  w.prefs().set_string("CaminhoEscolhido", w.root() + "/conteudo/Orlan Audios/");
+  for (int id = 1; id <= kLivros; ++id)
+    platform::files::write_file(w.data_dir() + "/capa" + std::to_string(id) + ".jpg", platform::encode_png(cover(id)));
+
+  w.load("download");
+  platform::Object* painel = w.find("painel");
+  if (!painel) {
+    std::fprintf(stderr, "download screen bench: the screen has no list\n");
+    return 1;
+  }
+  w.run_until([&] { return covers_shown(*painel); }, 5);
+  show_cached_covers(*painel);
+  if (painel->children().size() != static_cast<std::size_t>(kLivros) || !covers_shown(*painel)) {
+    std::fprintf(stderr, "download screen bench: %zu rows, covers %s\n", painel->children().size(),
+                 covers_shown(*painel) ? "shown" : "missing");
+    return 1;
+  }
+
+  using clock = std::chrono::steady_clock;
+  auto ms_since = [](clock::time_point t) { return std::chrono::duration<double, std::milli>(clock::now() - t).count(); };
+  std::vector<double> ms, engine_ms;
+  for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+    auto started = clock::now();
+    w.engine().frame();
+    double steps = ms_since(started);
+    w.renderer()->draw_frame(w.engine());
+    benchmark::ClobberMemory();
+    double took = ms_since(started);
+    if (i >= kWarmUpFrames) {
+      ms.push_back(took);
+      engine_ms.push_back(steps);
+    }
+  }
+  std::printf("download_screen_223_books_frame_median_ms: %.3f ms\n", percentile(ms, 0.5));
+  std::printf("download_screen_223_books_frame_p95_ms: %.3f ms\n", percentile(ms, 0.95));
+  std::printf("download_screen_223_books_engine_steps_median_ms: %.3f ms\n", percentile(engine_ms, 0.5));
+  return 0;
+}
