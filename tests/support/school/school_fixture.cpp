@@ -116,10 +116,10 @@ void SchoolFixture::add_user(const std::string& user, const std::string& passwor
   write_text(fs::path(state_->content) / "users.txt", user_line(user, password, payload), std::ios::app);
 }
 
-void SchoolFixture::set_fault(const std::string& spec) {
+void SchoolFixture::set_fault(const std::string& description) {
   std::string error;
-  auto fault = school_server::parse_route_fault(spec, &error);
-  if (!fault) throw std::invalid_argument("school fixture: bad fault " + spec + ": " + error);
+  auto fault = school_server::parse_route_fault(description, &error);
+  if (!fault) throw std::invalid_argument("school fixture: bad fault " + description + ": " + error);
   state_->server->faults().set(*fault);
 }
 

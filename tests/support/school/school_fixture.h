@@ -80,8 +80,8 @@ class SchoolFixture {
   void add_user(const std::string& user, const std::string& password, const std::string& payload);
 
   // A fault on one route, "ROUTE:KIND[:ARG]" as the server's --fault takes it; throws on a bad
-  // spec. clear_faults() removes all of them.
-  void set_fault(const std::string& spec);
+  // description. clear_faults() removes all of them.
+  void set_fault(const std::string& description);
   void clear_faults();
 
  private:
