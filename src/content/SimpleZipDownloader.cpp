@@ -1,0 +1,364 @@
+#include "content/SimpleZipDownloader.h"
+
+#include "content/UriHelper.h"
+#include "content/archive_extraction.h"
+#include "content/capas.h"
+#include "content/versoes.h"
+#include "core/ControleInfos.h"
+#include "core/ControleLivros.h"
+#include "core/ControlePlayer.h"
+#include "core/Dialogo.h"
+#include "core/Estaticos.h"
+#include "core/Prefs.h"
+#include "core/estado.h"
+#include "platform/host/files.h"
+#include "platform/host/log.h"
+#include "platform/host/screen.h"
+#include "platform/io/zip_extract.h"
+#include "platform/net/http.h"
+#include "platform/scene/engine.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
+#include "service/LivrosZelvo.h"
+#include "service/respostas.h"
+#include "service/tela.h"
+
+namespace {
+
+platform::Object* acha(const char* nome) { return platform::Engine::current()->find(nome); }
+
+template <typename T>
+T* componente(const char* nome) {
+  platform::Object* o = acha(nome);
+  return o ? o->get<T>() : nullptr;
+}
+
+// The toggled state of a tick mark: shown becomes hidden and hidden becomes shown.
+bool alterna(platform::Object* marca) {
+  bool mostrada = !marca->active_self();
+  marca->set_active(mostrada);
+  return mostrada;
+}
+
+void define_texto(platform::Label* rotulo, const std::string& texto) {
+  if (rotulo) rotulo->set_text(texto);
+}
+
+void define_barra(platform::Image* barra, float fracao) {
+  if (barra) barra->set_fill_amount(fracao);
+}
+
+// Every opening of the screen clears all ticks. Keys already at 0 are left alone, so the many
+// controls of one screen do not rewrite the same 101 keys each.
+void zera_marcas() {
+  platform::store::Preferences* prefs = Prefs::store();
+  if (!prefs) return;
+  prefs->batch([prefs] {
+    for (int n = 0; n <= content::kUltimoIdMarcavel; ++n) {
+      const std::string chave = content::chave_marca(n);
+      if (prefs->integer(chave) != 0 || !prefs->has(chave)) prefs->set_integer(chave, 0);
+    }
+  });
+}
+
+}  // namespace
+
+void SimpleZipDownloader::describe(platform::Fields& f) {
+  f.integer("id", id);
+  f.object("Sel", Sel);
+  f.flag("Baixa", Baixa);
+  f.flag("BtnDownload", BtnDownload);
+  f.component("TextoBotao", TextoBotao);
+  f.record("Lista", [this](platform::Fields& r) {
+    if (Lista.empty()) Lista.resize(1);
+    InfoTemp& c = Lista.front();
+    r.object("BoxDownload", c.BoxDownload);
+    r.component("TxtLivro", c.TxtLivro);
+    r.component("TxtPorcentagem", c.TxtPorcentagem);
+    r.component("BarraLoad", c.BarraLoad);
+  });
+  f.object("Anima", Anima);
+}
+
+void SimpleZipDownloader::handlers(platform::Handlers& h) {
+  h.add("SelecionaParaDownload", [this] { SelecionaParaDownload(); });
+  h.add("clickDownload", [this] { clickDownload(); });
+}
+
+void SimpleZipDownloader::awake() {
+  core::tela().set_never_sleep(true);
+  loading = acha("Loading");
+  textoLoading = acha("textoLoading");
+}
+
+// Book controls come from a template, which cannot name the screen's progress box: every
+// control finds the same box by its names.
+void SimpleZipDownloader::acha_caixa() {
+  if (Lista.empty()) Lista.resize(1);
+  InfoTemp& c = Lista.front();
+  if (!c.BoxDownload) c.BoxDownload = acha("BoxDownload");
+  if (!c.TxtLivro) c.TxtLivro = componente<platform::Label>("TxtLivro");
+  if (!c.TxtPorcentagem) c.TxtPorcentagem = componente<platform::Label>("TxtPorcentagem");
+  if (!c.BarraLoad) c.BarraLoad = componente<platform::Image>("BarraLoad");
+}
+
+SimpleZipDownloader::InfoTemp& SimpleZipDownloader::caixa() {
+  acha_caixa();
+  return Lista.front();
+}
+
+void SimpleZipDownloader::start() {
+  if (!loading) loading = acha("Loading");
+  if (!textoLoading) textoLoading = acha("textoLoading");
+  if (BtnDownload && TextoBotao) {
+    bool video = Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO;
+    TextoBotao->set_text(content::face_botao(video, 0).texto);
+    TextoBotao->set_color(platform::Color::rgb255(255, 255, 255));
+  }
+  if (Sel) Sel->set_active(false);
+  versoesAtuais = Prefs::GetString("versoesZelvo");
+  vAtualS = Prefs::GetString("versoesUsuario");
+  versoes = service::divide(versoesAtuais, ',');
+  vAtual = service::divide(vAtualS, ',');
+  myText = service::rotulo(textoLoading);
+  define_texto(myText, "");
+  platform::log::info("ID BTN: " + std::to_string(id));
+  zera_marcas();
+  if (Baixa)
+    start_task(LeBaixa());
+  else
+    content::inicia_capa_download(*this, id, Anima);
+}
+
+void SimpleZipDownloader::update() {
+  if (Prefs::GetString("ComecaDownload") != "S") return;
+  Prefs::SetString("ComecaDownload", "N");
+  ComecaDownload();
+}
+
+void SimpleZipDownloader::SelecionaParaDownload() {
+  const std::string texto_id = std::to_string(id);
+  if (Estaticos::OnLine()) {
+    Prefs::SetString("IdDownload", texto_id);
+    start_task(Download(url, [this] { OnDownloadDone(); }, true));
+    return;
+  }
+  if (!Sel) return;
+  if (ControlePlayer::Video) {
+    bool mostrada = alterna(Sel);
+    ControleInfos::StrIDLIvro = texto_id;
+    Prefs::SetString("IdDownload", texto_id);
+    if (mostrada) {
+      ControlePlayer::IDVideoDownload = id;
+      if (ControlePlayer::GuardaBtnVideo && ControlePlayer::GuardaBtnVideo != Sel)
+        ControlePlayer::GuardaBtnVideo->set_active(false);
+      ControlePlayer::GuardaBtnVideo = Sel;
+      return;
+    }
+    ControleLivros::RemoverLivroDownloadTemp(texto_id);
+    ControlePlayer::IDVideoDownload = 0;
+    ControlePlayer::GuardaBtnVideo = nullptr;
+    Prefs::SetInt(content::chave_marca(id), 0);
+    return;
+  }
+  platform::log::info("FAZER DOWNLOAD: " + content::chave_marca(id));
+  if (alterna(Sel)) {
+    ControleLivros::SalvarLivroDownloadTemp(texto_id, "", "", Estaticos::TIPOdeMIDIA(),
+                                            Prefs::GetString("CaminhoEscolhido"));
+    Prefs::SetInt(content::chave_marca(id), 1);
+  } else {
+    ControleLivros::RemoverLivroDownloadTemp(texto_id);
+    Prefs::SetInt(content::chave_marca(id), 0);
+  }
+}
+
+void SimpleZipDownloader::clickDownload() {
+  Prefs::SetString("qVeio", "99");
+  Prefs::SetString("TelaDownload", "S");
+  if (!ControlePlayer::Video) {
+    Prefs::SetString("IdDownload", content::ids_marcados());
+  } else {
+    ControlePlayer::IDVideoDownload = content::maior_id_marcado();
+    ControleLivros::SalvarLivroDownloadTemp(std::to_string(ControlePlayer::IDVideoDownload), "", "",
+                                            Estaticos::TIPOdeMIDIA(), Prefs::GetString("CaminhoEscolhido"));
+  }
+  service::carrega_cena("telaSenhaLogin2");
+}
+
+void SimpleZipDownloader::ComecaDownload() {
+  if (ControlePlayer::Video) {
+    service::carrega_cena("telaVideos");
+    return;
+  }
+  platform::log::info("Baixa>>>> " + Prefs::GetString("IdDownload"));
+  platform::log::info("TIPO MIDIA: " + std::to_string(Estaticos::TIPOdeMIDIA()));
+  // The ticked books count as downloaded from here on, whatever the transfers bring.
+  ControleLivros::SalvarLivroDownload();
+  start_task(Download(url, [this] { OnDownloadDone(); }, true));
+}
+
+platform::Task SimpleZipDownloader::Download(std::string, std::function<void()> aoTerminar, bool remove) {
+  falhou_ = false;
+  if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Prefs::GetString("LivrosDisponiveis"));
+  for (int livro : content::ids_para_baixar(Prefs::GetString("IdDownload"))) {
+    platform::log::info("BAIXAA::: " + std::to_string(livro));
+    bool seguiu = false;
+    platform::Task passo = baixa_livro(livro, remove, &seguiu);
+    co_await passo;
+    if (!seguiu) break;
+  }
+  if (aoTerminar) aoTerminar();
+  if (falhou_) co_return;  // the restart takes over
+  co_await platform::seconds(1);
+  define_texto(myText, "");
+  service::esconde(loading);
+  Prefs::SetString("comecoOuDownload", "1");
+  if (Estaticos::OnLine()) {
+    Prefs::SetInt("livroClicado", id);
+    Prefs::SetString("nomeLivro", Estaticos::PegaNome(id));
+    service::carrega_cena("telaLicao");
+  } else {
+    service::carrega_cena("download");
+  }
+}
+
+// One transfer per archive, streamed into the archive file; its outcome decides.
+platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* seguiu) {
+  const bool video = ControlePlayer::Video;
+  url = content::endereco_arquivo(livro, video);
+  baixandoAgora = livro;
+  service::mostra(loading);
+  platform::log::info("URL:::: " + url);
+  platform::log::info("CONTINUA DOWNLOAD");
+  const std::string nome = UriHelper::GetFileName(url);
+  platform::log::info("CONTINUA DOWNLOAD FILE ::: " + nome);
+  docPath = Prefs::GetString("CaminhoEscolhido");
+  platform::log::info("CONTINUA DOWNLOAD docPath ::: " + docPath);
+  const std::string arquivo = content::junta_caminho(docPath, nome);
+  platform::log::info("CONTINUA DOWNLOAD pasta ::: " + arquivo);
+
+  platform::net::HttpClient* http = platform::Engine::current()->services().http;
+  if (!http || nome.empty() || docPath.empty()) {
+    platform::log::error("DOWNLOAD ERRO ::: sem endereco ou pasta para o livro " + std::to_string(livro));
+    falha(kProblemaConexao, kFalhaDownload);
+    co_return;
+  }
+  platform::files::create_directories(docPath);
+  std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, arquivo);
+  parou_ = false;
+  start_task(ShowProgress(pedido));
+  platform::net::HttpRequest* espera = pedido.get();
+  co_await platform::until([espera] { return espera->done(); });
+  if (pedido->failed()) {
+    platform::log::error("DOWNLOAD ERRO ::: " + (parou_ ? std::string("parado") : pedido->error()));
+    falha(kProblemaConexao, kFalhaDownload);
+    co_return;
+  }
+  platform::log::info("File successfully downloaded and saved to " + arquivo);
+
+  int resultado = platform::ZipResult::Running;
+  content::AoExtrair ao_extrair = [this](const platform::ZipExtraction& e) { mostra_extracao(e); };
+  platform::Task extracao = content::extrai_arquivo(arquivo, docPath, ao_extrair, &resultado);
+  co_await extracao;
+  if (resultado != platform::ZipResult::Ok) {
+    falha(kFaltaEspaco, kFaltaEspaco);
+    co_return;
+  }
+  if (remove) platform::files::remove_file(arquivo);
+  platform::log::info("Done");
+  if (!video) registra_versao(livro);
+  *seguiu = true;
+}
+
+platform::Task SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia) {
+  service::mostra(loading);
+  platform::log::info("SHOW PROGRESS");
+  InfoTemp& box = caixa();
+  service::mostra(box.BoxDownload);
+  define_texto(box.TxtLivro, LivrosZelvo::pegaNomeLivro(baixandoAgora));
+  define_barra(box.BarraLoad, 0);
+  define_texto(box.TxtPorcentagem, "");
+  vigia_ = {};
+  while (!transferencia->done()) {
+    co_await platform::end_of_frame();
+    const float progresso = transferencia->progress();
+    define_texto(box.TxtPorcentagem, content::porcentagem_f1(progresso * 100));
+    define_barra(box.BarraLoad, progresso);
+    if (progresso >= content::kProgressoAguarde) {
+      define_texto(box.TxtPorcentagem, kAguarde);
+      define_barra(box.BarraLoad, 1);
+    }
+    co_await platform::seconds(0.1);
+    if (transferencia->done()) break;
+    if (vigia_.leitura(progresso)) {
+      platform::log::error("DEU ERRO DOWN ::: >> ::: " + std::to_string(baixandoAgora));
+      service::esconde(box.BoxDownload);
+      // The download task sees the ended transfer and restarts the application once.
+      parou_ = true;
+      transferencia->cancel();
+    }
+  }
+}
+
+// After "Aguarde..." the box follows the extraction: files unpacked and bytes written.
+void SimpleZipDownloader::mostra_extracao(const platform::ZipExtraction& e) {
+  InfoTemp& box = caixa();
+  define_texto(box.TxtPorcentagem, kAguarde + " " + std::to_string(e.entries_done()) + "/" +
+                                       std::to_string(e.entries_total()));
+  const std::uint64_t total = e.bytes_total();
+  define_barra(box.BarraLoad, total ? static_cast<float>(static_cast<double>(e.bytes_done()) / total) : 1.f);
+}
+
+void SimpleZipDownloader::falha(const std::string& status, const std::string& alerta) {
+  define_texto(myText, status);
+  Prefs::SetString("erro", "caiu a net");
+  falhou_ = true;
+  start_task(Reinicia(alerta));
+}
+
+void SimpleZipDownloader::registra_versao(int livro) {
+  if (std::optional<std::string> nova = content::versoes_apos_download(vAtual, versoes, livro)) {
+    vMudada = *nova;
+    vAtual = content::divide_versoes(vMudada);
+  } else {
+    platform::log::warn("VERSAO ::: livro fora da lista do aparelho " + std::to_string(livro));
+    vMudada = content::junta_versoes(vAtual);
+  }
+  vAtualS = vMudada;
+  Prefs::SetString("versoesUsuario", vMudada);
+  Prefs::SetInt("VERSAOA" + std::to_string(livro), LivrosZelvo::pegaVersao(livro));
+}
+
+platform::Task SimpleZipDownloader::Reinicia(std::string msg) {
+  Dialogo::Mostra(msg);
+  co_await platform::seconds(5);
+  service::carrega_cena_inicial();
+}
+
+platform::Task SimpleZipDownloader::LeBaixa() {
+  while (true) {
+    co_await platform::seconds(1);
+    conta_marcados();
+  }
+}
+
+void SimpleZipDownloader::conta_marcados() {
+  int marcados = 0;
+  for (platform::Object* marca : platform::Engine::current()->find_all_with_tag("Sel"))
+    if (marca->active_in_hierarchy()) ++marcados;
+  if (auto* botao = object().get<platform::Button>()) botao->set_interactable(marcados > 0);
+  if (!BtnDownload || !TextoBotao) return;
+  content::FaceBotao face = content::face_botao(ControlePlayer::Video, marcados);
+  TextoBotao->set_text(face.texto);
+  TextoBotao->set_color(face.cor);
+}
+
+void SimpleZipDownloader::reset() {
+  versoesAtuais.clear();
+  vAtualS.clear();
+  versoes = {"1", "2"};
+  vAtual = {"1", "2"};
+  vMudada.clear();
+}

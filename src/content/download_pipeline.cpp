@@ -1,0 +1,80 @@
+#include "content/download_pipeline.h"
+
+#include <cstdio>
+
+#include "core/Estaticos.h"
+#include "core/Prefs.h"
+#include "platform/host/settings.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/style.h"
+#include "service/LivrosZelvo.h"
+#include "service/enderecos.h"
+#include "service/respostas.h"
+
+namespace content {
+
+FaceBotao face_botao(bool video, int marcados) {
+  const platform::Color branco = platform::Color::rgb255(255, 255, 255);
+  if (video) return {"Avançar", marcados == 1 ? platform::style::kRed : branco};
+  if (marcados == 0) return {"Baixar Selecionado", branco};
+  return {marcados == 1 ? "Baixar Selecionado" : "Baixar Selecionados", platform::style::kRed};
+}
+
+std::string chave_marca(int id) { return "Dow_" + std::to_string(id); }
+
+std::string ids_marcados() {
+  std::string ids;
+  for (int n = 0; n <= kUltimoIdMarcavel; ++n)
+    if (Prefs::GetInt(chave_marca(n)) == 1) ids += std::to_string(n) + ",";
+  return ids;
+}
+
+int maior_id_marcado() {
+  int maior = 0;
+  for (int n = 0; n <= kUltimoIdMarcavel; ++n)
+    if (Prefs::GetInt(chave_marca(n)) == 1) maior = n;
+  return maior;
+}
+
+std::vector<int> ids_para_baixar(const std::string& id_download) {
+  std::vector<int> ids;
+  for (const std::string& peca : service::divide(id_download, ',')) {
+    int id = 0;
+    if (service::numero(peca, id)) ids.push_back(id);
+  }
+  return ids;
+}
+
+std::string endereco_arquivo(int id, bool video) {
+  if (video) {
+    const std::vector<std::string>& linhas = Estaticos::LivrosVideo();
+    if (id < 1 || id > static_cast<int>(linhas.size())) return "";
+    return linhas[id - 1];
+  }
+  const platform::Settings* settings = platform::Engine::current()->services().settings;
+  return settings ? service::url_audio(*settings, id) : "";
+}
+
+std::string junta_caminho(const std::string& raiz, const std::string& nome) {
+  if (raiz.empty() || raiz.back() == '/') return raiz + nome;
+  return raiz + "/" + nome;
+}
+
+std::string porcentagem_f1(float porcento) {
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.1f%%", static_cast<double>(porcento));
+  return texto;
+}
+
+bool VigiaParada::leitura(float progresso) {
+  if (progresso != pro_ant_) {
+    pro_ant_ = progresso;
+    conta_parado_ = 0;
+    return false;
+  }
+  if (++conta_parado_ < kLeiturasParado) return false;
+  conta_parado_ = 0;
+  return true;
+}
+
+}  // namespace content

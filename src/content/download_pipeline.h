@@ -1,0 +1,61 @@
+#pragma once
+// The rules of the download screen that need no widgets: which books are ticked, the main
+// button's face, the archive's address and file, the percentage text and the stall watchdog.
+// (The version lists' rules are in versoes.h.)
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/geometry.h"
+
+namespace content {
+
+// Ticks are kept for the ids 0 to 100 only ("Dow_" + n).
+inline constexpr int kUltimoIdMarcavel = 100;
+
+// The main button's label and its colour for this many ticked books.
+struct FaceBotao {
+  std::string texto;
+  platform::Color cor;
+};
+FaceBotao face_botao(bool video, int marcados);
+
+// "Dow_" + n.
+std::string chave_marca(int id);
+// Every n from 0 to 100 whose "Dow_" + n reads 1, each followed by ",": books 3 and 7 give "3,7,".
+std::string ids_marcados();
+// The highest ticked id, 0 when none is ticked.
+int maior_id_marcado();
+// The ids of an "IdDownload" text, in order; empty pieces (the one after the last comma) and
+// pieces that are not numbers are skipped.
+std::vector<int> ids_para_baixar(const std::string& id_download);
+
+// The archive of book `id`: in audio mode the production server's "modulo" + id + ".zip", in
+// video mode line id - 1 of the video list ("" when it has none).
+std::string endereco_arquivo(int id, bool video);
+// The content root combined with a file name; a separator goes in when the root lacks one.
+std::string junta_caminho(const std::string& raiz, const std::string& nome);
+
+// A percentage with exactly one decimal digit and "%": 12.345 gives "12.3%".
+std::string porcentagem_f1(float porcento);
+
+// From this progress on the box reads "Aguarde...".
+inline constexpr float kProgressoAguarde = 0.995f;
+
+// The stall watchdog of a transfer, fed one progress reading every tenth of a second. A reading
+// that differs from the kept one refreshes it and resets the count; 101 equal readings in a row
+// (a little over 10 s) are a stalled transfer.
+class VigiaParada {
+ public:
+  static constexpr int kLeiturasParado = 101;
+  // True when this reading completes a stall; the count then starts again.
+  bool leitura(float progresso);
+  int contaParado() const { return conta_parado_; }
+  float proAnt() const { return pro_ant_; }
+
+ private:
+  int conta_parado_ = 0;
+  float pro_ant_ = 0;
+};
+
+}  // namespace content

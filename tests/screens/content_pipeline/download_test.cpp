@@ -1,0 +1,305 @@
+// The download screen's road: ticking books, the main button's face, the coordinator's
+// confirmation, each archive fetched once and unpacked below the content root, the versions
+// recorded and the screen reloaded; every failure with its status line, alert and restart;
+// online mode's tap that opens the lessons; video mode's single selection.
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "content/SimpleZipDownloader.h"
+#include "core/ControleInfos.h"
+#include "core/ControleLivros.h"
+#include "core/ControlePlayer.h"
+#include "core/Estaticos.h"
+#include "escola_download.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/alert.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/label.h"
+#include "platform/widgets/style.h"
+#include "service/respostas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const platform::Color kBranco = platform::Color::rgb255(255, 255, 255);
+
+class BaixaLivros : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    escola_ = std::make_unique<escola::EscolaDownload>();
+    designs_ = std::make_unique<escola::Designs>();
+  }
+  static void TearDownTestSuite() {
+    escola_.reset();
+    designs_.reset();
+  }
+  void SetUp() override {
+    escola_->sem_falhas();
+    escola_->zera_pedidos();
+    w_ = escola::mundo(*escola_, *designs_);
+  }
+  void TearDown() override {
+    escola_->sem_falhas();  // lets a stalled transfer go
+    w_.reset();
+  }
+
+  platform::store::Preferences& prefs() { return w_->prefs(); }
+  std::string R() const { return escola::raiz(*w_); }
+  platform::Object* livro(int id) const { return w_->find("painel")->child(std::to_string(id)); }
+  std::string texto(const std::string& nome) const { return w_->find(nome)->get<platform::Label>()->text(); }
+  platform::Button* botao(platform::Object* o) const { return o->get<platform::Button>(); }
+
+  void abre() {
+    w_->load("download");
+    w_->run_seconds(0.2);
+  }
+  void marca(int id) { ASSERT_TRUE(w_->tap("painel/" + std::to_string(id))) << id; }
+  // The main button, then the coordinator's confirmation, back to "download".
+  void confirma() {
+    w_->run_seconds(1.1);  // the main button becomes interactable with its next refresh
+    ASSERT_TRUE(w_->tap("clickDownload"));
+    ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "telaSenhaLogin2"; }, 1));
+    w_->find("Senha")->get<platform::InputField>()->set_text("demo-coord");
+    ASSERT_TRUE(w_->tap("BTOK"));
+    ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "download"; }, 10));
+  }
+  // The server logs a request once it has answered it, on its own thread.
+  int pedidos(int id) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return escola_->pedidos_arquivo(id);
+  }
+  std::string versao(int id) { return service::divide(prefs().string("versoesUsuario"), ',').at(id); }
+  std::set<std::string> livros_salvos() const {
+    std::set<std::string> ids;
+    for (const auto& l : ControleLivros::StrSave.ListaDownload) ids.insert(l.ID);
+    return ids;
+  }
+  // Regular files below the world's folder that are neither in the content root nor in the
+  // private data folder.
+  std::vector<std::string> arquivos_fora_da_raiz() const {
+    std::vector<std::string> fora;
+    for (const auto& e : fs::recursive_directory_iterator(w_->root())) {
+      const std::string p = e.path().string();
+      if (e.is_regular_file() && p.rfind(R(), 0) != 0 && p.rfind(w_->data_dir(), 0) != 0) fora.push_back(p);
+    }
+    return fora;
+  }
+
+  static inline std::unique_ptr<escola::EscolaDownload> escola_;
+  static inline std::unique_ptr<escola::Designs> designs_;
+  std::unique_ptr<test_support::TestWorld> w_;
+};
+
+TEST_F(BaixaLivros, DoisLivrosMarcadosSaoBaixadosUmaVezCadaEATelaVoltaSemMarcas) {
+  abre();
+  marca(3);
+  marca(7);
+  marca(7);  // unticked
+  marca(7);  // and ticked again
+  EXPECT_EQ(prefs().integer("Dow_3"), 1);
+  EXPECT_EQ(prefs().integer("Dow_7"), 1);
+  confirma();
+  EXPECT_EQ(prefs().string("IdDownload"), "3,7,");
+  EXPECT_EQ(prefs().string("qVeio"), "99");
+
+  std::set<std::string> na_caixa;
+  bool aguarde = false;
+  ASSERT_TRUE(w_->run_until(
+      [&] {
+        if (w_->find("BoxDownload")->active_self()) na_caixa.insert(texto("TxtLivro"));
+        if (texto("TxtPorcentagem").rfind("Aguarde...", 0) == 0) aguarde = true;
+        return prefs().string("comecoOuDownload") == "1";
+      },
+      30));
+  w_->run_seconds(0.5);
+
+  EXPECT_EQ(prefs().string("ComecaDownload"), "N");  // taken by one control only
+  EXPECT_EQ(pedidos(3), 1);
+  EXPECT_EQ(pedidos(7), 1);
+  EXPECT_EQ(na_caixa, (std::set<std::string>{"Espanhol 1", "Inglês 7"}));
+  EXPECT_TRUE(aguarde);
+  EXPECT_TRUE(fs::is_regular_file(R() + "modulo3/Lição 1/Faixa 01.mp3"));
+  EXPECT_TRUE(fs::is_regular_file(R() + "modulo3p/Prova 1/Faixa 01.mp3"));
+  EXPECT_EQ(fs::file_size(R() + "modulo7/Lição 1/Faixa 01.mp3"), escola::kBytesFaixaGrande);
+  EXPECT_FALSE(fs::exists(R() + "modulo3.zip"));
+  EXPECT_FALSE(fs::exists(R() + "modulo7.zip"));
+  EXPECT_EQ(versao(3), "1");
+  EXPECT_EQ(versao(7), "4");
+  EXPECT_EQ(versao(4), "0");
+  EXPECT_EQ(prefs().integer("VERSAOA3"), 1);
+  EXPECT_EQ(prefs().integer("VERSAOA7"), 4);
+  EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3", "7"}));
+
+  // The screen reloaded: no ticks, and both books, now recorded, cannot be chosen again.
+  EXPECT_EQ(w_->scene(), "download");
+  for (int id : {3, 7}) {
+    EXPECT_FALSE(livro(id)->child("Sel")->active_self()) << id;
+    EXPECT_FALSE(botao(livro(id))->interactable()) << id;
+    EXPECT_EQ(prefs().integer("Dow_" + std::to_string(id)), 0) << id;
+  }
+  EXPECT_EQ(texto("textoLoading"), "");
+  EXPECT_FALSE(platform::alert_visible());
+}
+
+// A small disk for the content root, when the process may mount one.
+class DiscoPequeno {
+ public:
+  explicit DiscoPequeno(const std::string& pasta) : pasta_(pasta) {
+    fs::create_directories(pasta);
+    montado_ = ::mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=1m") == 0;
+  }
+  ~DiscoPequeno() {
+    if (montado_) ::umount2(pasta_.c_str(), MNT_DETACH);
+  }
+  bool montado() const { return montado_; }
+
+ private:
+  std::string pasta_;
+  bool montado_ = false;
+};
+
+struct CasoFalha {
+  const char* nome;
+  const char* falha;  // the server's fault for the second book; "" for the small disk
+  const char* status;
+  const char* alerta;
+};
+
+void PrintTo(const CasoFalha& caso, std::ostream* os) { *os << caso.nome; }
+
+const char* const kFalhaDownload = "Falha no download, por favor tente novamente.";
+const char* const kFaltaEspaco = "Falta de Espaço no Disco.";
+
+class FalhaDownload : public BaixaLivros, public ::testing::WithParamInterface<CasoFalha> {};
+
+TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
+  const CasoFalha& caso = GetParam();
+  std::unique_ptr<DiscoPequeno> disco;
+  if (!*caso.falha) {
+    disco = std::make_unique<DiscoPequeno>(w_->root() + "/armazenamento");
+    if (!disco->montado()) GTEST_SKIP() << "no permission to mount a small disk";
+    fs::create_directories(R());
+  }
+  abre();
+  marca(3);
+  marca(7);
+  confirma();
+  // Book 3 goes through; the fault meets book 7.
+  ASSERT_TRUE(w_->run_until([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
+  if (*caso.falha) escola_->falha(caso.falha);
+  ASSERT_TRUE(w_->run_until([] { return platform::alert_visible(); }, 40));
+
+  EXPECT_EQ(texto("textoLoading"), caso.status);
+  EXPECT_EQ(prefs().string("erro"), "caiu a net");
+  EXPECT_EQ(platform::alert_text(), caso.alerta);
+  EXPECT_LE(pedidos(7), 1);  // never a second time (a stalled request is logged when it ends)
+  w_->run_seconds(4.8);
+  EXPECT_EQ(w_->scene(), "download");
+  EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "inicioTeste"; }, 0.5));
+
+  EXPECT_EQ(arquivos_fora_da_raiz(), std::vector<std::string>{});
+  EXPECT_FALSE(fs::exists("/tmp/school-server-fora-da-raiz.txt"));
+  EXPECT_EQ(versao(3), "1");
+  EXPECT_EQ(prefs().integer("VERSAOA3"), 1);
+  EXPECT_EQ(versao(7), "0");
+  EXPECT_EQ(prefs().integer("VERSAOA7"), 0);
+  EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3", "7"}));  // recorded when the download began
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FalhaDownload,
+    ::testing::Values(CasoFalha{"Status404", "archive:status:404", "Problema de conexão", kFalhaDownload},
+                      CasoFalha{"ConexaoCaiDepoisDeAlgunsBytes", "archive:reset:100000", "Problema de conexão",
+                                kFalhaDownload},
+                      CasoFalha{"TransferenciaParada", "archive:stall:100000", "Problema de conexão", kFalhaDownload},
+                      CasoFalha{"ArquivoCorrompido", "archive:swap:corrupt", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"EntradaQueSaiDaRaiz", "archive:swap:climb", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"DiscoCheio", "", kFaltaEspaco, kFaltaEspaco}),
+    [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
+
+struct CasoBotao {
+  bool video;
+  int marcas;
+  const char* texto;
+  bool vermelho;
+};
+
+TEST_F(BaixaLivros, BotaoPrincipalSegueAsMarcas) {
+  const CasoBotao casos[] = {
+      {false, 0, "Baixar Selecionado", false}, {false, 1, "Baixar Selecionado", true},
+      {false, 2, "Baixar Selecionados", true}, {true, 0, "Avançar", false},
+      {true, 1, "Avançar", true},              {true, 2, "Avançar", false},
+  };
+  for (const CasoBotao& c : casos) {
+    SCOPED_TRACE(std::string(c.video ? "video " : "audio ") + std::to_string(c.marcas));
+    w_.reset();  // one engine at a time
+    w_ = escola::mundo(*escola_, *designs_);
+    if (c.video) {
+      Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+      std::vector<std::string> videos(8, "");  // book 7 needs a list longer than 7
+      videos[2] = "http://video/modulov3.zip";
+      videos[6] = "http://video/modulov7.zip";
+      Estaticos::SetLivrosVideo(videos);
+    }
+    abre();
+    EXPECT_EQ(texto("TextoBotao"), c.video ? "Avançar" : "Baixar Selecionado");
+    int ids[] = {3, 7};
+    for (int i = 0; i < c.marcas; ++i) livro(ids[i])->child("Sel")->set_active(true);
+    w_->run_seconds(1.1);
+    EXPECT_EQ(texto("TextoBotao"), c.texto);
+    EXPECT_EQ(w_->find("TextoBotao")->get<platform::Label>()->color(),
+              c.vermelho ? platform::style::kRed : kBranco);
+    EXPECT_EQ(botao(w_->find("clickDownload"))->interactable(), c.marcas > 0);
+  }
+}
+
+TEST_F(BaixaLivros, ModoOnlineBaixaAoTocarEAbreAsLicoes) {
+  Estaticos::SetOnLine(true);
+  const std::string online = w_->data_dir() + "/Online/";
+  prefs().set_string("CaminhoEscolhido", online);
+  abre();
+  marca(7);
+  ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "telaLicao"; }, 30));
+
+  EXPECT_EQ(pedidos(7), 1);
+  EXPECT_EQ(pedidos(3), 0);
+  EXPECT_TRUE(fs::is_regular_file(online + "modulo7/Lição 1/Faixa 01.mp3"));
+  EXPECT_FALSE(fs::exists(online + "modulo7.zip"));
+  EXPECT_EQ(prefs().integer("livroClicado"), 7);
+  EXPECT_EQ(prefs().string("nomeLivro"), "Inglês 7");
+  EXPECT_EQ(prefs().string("comecoOuDownload"), "1");
+  EXPECT_EQ(versao(7), "4");
+  EXPECT_EQ(prefs().string("BaixaLivros"), "");  // no confirmation on this road
+}
+
+TEST_F(BaixaLivros, ModoVideoSelecionaUmLivroELevaAoCatalogo) {
+  Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+  std::vector<std::string> videos(8, "");  // book 7 needs a list longer than 7
+  videos[2] = "http://video/modulov3.zip";
+  videos[6] = "http://video/modulov7.zip";
+  Estaticos::SetLivrosVideo(videos);
+  abre();
+  marca(3);
+  marca(7);  // the selection moves to book 7
+  EXPECT_FALSE(livro(3)->child("Sel")->active_self());
+  EXPECT_TRUE(livro(7)->child("Sel")->active_self());
+  EXPECT_EQ(ControlePlayer::IDVideoDownload, 7);
+  EXPECT_EQ(ControleInfos::StrIDLIvro, "7");
+  EXPECT_EQ(prefs().string("IdDownload"), "7");
+  EXPECT_EQ(prefs().integer("Dow_7"), 0);  // video mode writes no tick keys
+
+  confirma();
+  EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "telaVideos"; }, 1));
+  EXPECT_EQ(prefs().string("IdDownload"), "7");
+  EXPECT_EQ(pedidos(7), 0);
+}
+
+}  // namespace
