@@ -50,11 +50,30 @@ void define_barra(platform::Image* barra, float fracao) {
   if (barra) barra->set_fill_amount(fracao);
 }
 
-// Every opening of the screen clears all ticks. Keys already at 0 are left alone, so the many
-// controls of one screen do not rewrite the same 101 keys each.
+// A screen holds one control per book (up to a few hundred), and each would read the same keys
+// every frame; within one frame the first control reads them for all.
+class UmaVezPorQuadro {
+ public:
+  bool primeira() {
+    platform::Engine* engine = platform::Engine::current();
+    const std::int64_t quadro = engine->clock().frame();
+    if (engine == engine_ && quadro == quadro_) return false;
+    engine_ = engine;
+    quadro_ = quadro;
+    return true;
+  }
+
+ private:
+  const platform::Engine* engine_ = nullptr;
+  std::int64_t quadro_ = -1;
+};
+
+// Every opening of the screen clears all ticks: once per frame in which controls start, and
+// keys already at 0 are left alone.
 void zera_marcas() {
+  static UmaVezPorQuadro quadro;
   platform::store::Preferences* prefs = Prefs::store();
-  if (!prefs) return;
+  if (!prefs || !quadro.primeira()) return;
   prefs->batch([prefs] {
     for (int n = 0; n <= content::kUltimoIdMarcavel; ++n) {
       const std::string chave = content::chave_marca(n);
@@ -132,8 +151,13 @@ void SimpleZipDownloader::start() {
     content::inicia_capa_download(*this, id, Anima);
 }
 
+// The first control to see the flag takes it; the others see it cleared.
 void SimpleZipDownloader::update() {
-  if (Prefs::GetString("ComecaDownload") != "S") return;
+  static UmaVezPorQuadro quadro;
+  static bool comeca = false;
+  if (quadro.primeira()) comeca = Prefs::GetString("ComecaDownload") == "S";
+  if (!comeca) return;
+  comeca = false;
   Prefs::SetString("ComecaDownload", "N");
   ComecaDownload();
 }
@@ -292,7 +316,8 @@ platform::Task SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::
     }
     co_await platform::seconds(0.1);
     if (transferencia->done()) break;
-    if (vigia_.leitura(progresso)) {
+    // Bytes received rather than the fraction: a body of unknown length moves them too.
+    if (vigia_.leitura(static_cast<double>(transferencia->bytes_received()))) {
       platform::log::error("DEU ERRO DOWN ::: >> ::: " + std::to_string(baixandoAgora));
       service::esconde(box.BoxDownload);
       // The download task sees the ended transfer and restarts the application once.

@@ -66,7 +66,7 @@ std::string porcentagem_f1(float porcento) {
   return texto;
 }
 
-bool VigiaParada::leitura(float progresso) {
+bool VigiaParada::leitura(double progresso) {
   if (progresso != pro_ant_) {
     pro_ant_ = progresso;
     conta_parado_ = 0;

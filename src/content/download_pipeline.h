@@ -49,13 +49,13 @@ class VigiaParada {
  public:
   static constexpr int kLeiturasParado = 101;
   // True when this reading completes a stall; the count then starts again.
-  bool leitura(float progresso);
+  bool leitura(double progresso);
   int contaParado() const { return conta_parado_; }
-  float proAnt() const { return pro_ant_; }
+  double proAnt() const { return pro_ant_; }
 
  private:
   int conta_parado_ = 0;
-  float pro_ant_ = 0;
+  double pro_ant_ = 0;
 };
 
 }  // namespace content

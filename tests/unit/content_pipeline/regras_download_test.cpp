@@ -39,7 +39,7 @@ TEST(VigiaParada, UmaLeituraDiferenteRecomecaAContagem) {
   content::VigiaParada vigia;
   for (int i = 0; i < 100; ++i) vigia.leitura(0.0f);
   EXPECT_FALSE(vigia.leitura(0.5f));  // the transfer moved: kept value refreshed, count reset
-  EXPECT_EQ(vigia.proAnt(), 0.5f);
+  EXPECT_EQ(vigia.proAnt(), 0.5);
   EXPECT_EQ(vigia.contaParado(), 0);
   for (int i = 0; i < 100; ++i) ASSERT_FALSE(vigia.leitura(0.5f)) << i;
   EXPECT_TRUE(vigia.leitura(0.5f));
