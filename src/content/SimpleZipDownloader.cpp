@@ -1,5 +1,8 @@
 #include "content/SimpleZipDownloader.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "content/UriHelper.h"
 #include "content/archive_extraction.h"
 #include "content/capas.h"
@@ -227,7 +230,8 @@ platform::Task SimpleZipDownloader::Download(std::string, std::function<void()> 
   falhou_ = false;
   if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Prefs::GetString("LivrosDisponiveis"));
   for (int livro : content::ids_para_baixar(Prefs::GetString("IdDownload"))) {
-    platform::log::info("BAIXAA::: " + std::to_string(livro));
+    const std::string peca = std::to_string(livro);
+    platform::log::info("BAIXAA::: " + peca + " TAM: " + std::to_string(peca.size()));
     bool seguiu = false;
     platform::Task passo = baixa_livro(livro, remove, &seguiu);
     co_await passo;
