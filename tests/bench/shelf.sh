@@ -8,4 +8,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin_dir="${ESTANTE_BIN_DIR:-build/bin}"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin_dir/shelf_bench" 2>/dev/null
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+# The player's log lines go to stderr; they are shown only when the run fails.
+if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin_dir/shelf_bench" 2>"$log"; then
+  echo "shelf bench: the run failed" >&2
+  tail -20 "$log" >&2
+  exit 1
+fi
