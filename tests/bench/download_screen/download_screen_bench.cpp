@@ -14,7 +14,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "content/capas.h"
 #include "core/estado.h"
 #include "platform/host/files.h"
 #include "platform/io/picture_codec.h"
@@ -68,19 +67,6 @@ bool covers_shown(platform::Object& painel) {
   return !painel.children().empty();
 }
 
-// Until the book control joins the template, nothing on the row loads its cover: do it here,
-// from the same cache file, the way the control's cache task shows it.
-void show_cached_covers(platform::Object& painel) {
-  for (auto& row : painel.children()) {
-    auto* image = row->get<platform::RawImage>();
-    if (!image || image->texture()) continue;
-    if (auto picture = platform::load_picture_file(content::caminho_capa(row->name()))) {
-      content::mostra_capa(*row, *picture);
-      if (platform::Object* anima = row->child("Anima")) anima->set_active(false);
-    }
-  }
-}
-
 double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   return values[static_cast<std::size_t>(p * (values.size() - 1))];
@@ -114,7 +100,6 @@ int main() {
     return 1;
   }
   w.run_until([&] { return covers_shown(*painel); }, 5);
-  show_cached_covers(*painel);
   if (painel->children().size() != static_cast<std::size_t>(kLivros) || !covers_shown(*painel)) {
     std::fprintf(stderr, "download screen bench: %zu rows, covers %s\n", painel->children().size(),
                  covers_shown(*painel) ? "shown" : "missing");

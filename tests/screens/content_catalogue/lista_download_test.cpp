@@ -7,13 +7,17 @@
 
 #include "apoio.h"
 #include "content/ListaLivrosDow.h"
+#include "content/SimpleZipDownloader.h"
 #include "content/botoes.h"
 #include "core/ControleLivros.h"
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
+#include "platform/host/files.h"
+#include "platform/io/picture_codec.h"
 #include "platform/scene/object.h"
 #include "platform/store/preferences.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 
 namespace {
@@ -63,6 +67,8 @@ TEST_F(TelaDownload, UmBotaoPorRegistroDaLista) {
   EXPECT_EQ(livro->local_scale().x, 1.066667f);
   EXPECT_EQ(livro->local_scale().z, 1.066667f);
   EXPECT_EQ(livro->child("Nome")->get<platform::Label>()->text(), "Inglês 1");
+  EXPECT_EQ(livro->get<SimpleZipDownloader>()->id, 1);
+  EXPECT_EQ(w_->find("painel")->child("x")->get<SimpleZipDownloader>()->id, 0);  // no number, no id
   // Downloaded in this media type: shown, not choosable; downloaded only as video: choosable.
   EXPECT_TRUE(interativo("1"));
   EXPECT_FALSE(interativo("2"));
@@ -104,6 +110,18 @@ TEST_F(TelaDownload, ModoVideoSemRedeVaiParaOsVideosBaixados) {
   apoio::sem_rede(*w_);
   w_->load("download");
   EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "telaLivrosVideo"; }, 5));
+}
+
+TEST_F(TelaDownload, SemRedeSoFicamOsLivrosComCapaGuardada) {
+  lista(registro(1, "Inglês 1", 3) + registro(2, "Inglês 2", 2));
+  platform::Picture capa{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 90)};
+  ASSERT_TRUE(platform::files::write_file(w_->data_dir() + "/capa1.jpg", platform::encode_png(capa)));
+  apoio::sem_rede(*w_);
+  w_->load("download");
+  ASSERT_TRUE(w_->run_until([&] { return linhas() == std::vector<std::string>{"1"}; }, 5));
+  auto* imagem = w_->find("painel/1")->get<platform::RawImage>();
+  ASSERT_TRUE(imagem->texture());
+  EXPECT_FALSE(imagem->texture()->picture().empty());
 }
 
 TEST_F(TelaDownload, ModoOnlineApagaOsLivrosDaVezAnterior) {
