@@ -1,0 +1,323 @@
+#include "library/telaPlay.h"
+
+#include <cmath>
+
+#include "core/ControleMensagem.h"
+#include "core/Prefs.h"
+#include "library/faixas.h"
+#include "library/tempo_faixa.h"
+#include "platform/host/log.h"
+#include "platform/media/audio_player.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
+#include "platform/widgets/label.h"
+#include "service/tela.h"
+
+using service::esconde;
+using service::mostra;
+
+namespace {
+
+void escreve(platform::Label* l, const std::string& texto) {
+  if (l) l->set_text(texto);
+}
+
+// Shows picture [i] of a button's pair on the button's image.
+void troca_imagem(platform::Object* botao, const std::vector<std::string>& imagens, std::size_t i) {
+  auto* imagem = botao ? botao->get<platform::Image>() : nullptr;
+  if (imagem && i < imagens.size()) imagem->set_sprite(imagens[i]);
+}
+
+}  // namespace
+
+telaPlay::telaPlay() = default;
+telaPlay::~telaPlay() = default;
+
+void telaPlay::describe(platform::Fields& f) {
+  f.component("SliderTempo", SliderTempo);
+  f.component("SliderSom", SliderSom);
+  f.component("tempoAtual", tempoAtual);
+  f.component("tempoTotal", tempoTotal);
+  f.component("textoAudio", textoAudio);
+  f.component("nomeLicao", nomeLicao);
+  f.component("exibe", exibe);
+  f.object("btPlay", btPlay);
+  f.object("btVolume", btVolume);
+  f.object("btRepetir", btRepetir);
+  f.texts("playImg", playImg);
+  f.texts("volImg", volImg);
+  f.texts("repetImg", repetImg);
+  f.object("pnPlay", pnPlay);
+  f.object("pnVol", pnVol);
+  f.object("animac", animac);
+  f.object("parado", parado);
+  f.component("imgLivro", imgLivro);
+  f.object("loading", loading);
+}
+
+void telaPlay::handlers(platform::Handlers& h) {
+  h.add("trocaTempo", [this] { trocaTempo(); });
+  h.add_text("mexeuBolinha", [this](const std::string& oque) { mexeuBolinha(oque); });
+  h.add("trocaVol", [this] { trocaVol(); });
+  h.add("playPause", [this] { playPause(); });
+  h.add("Mvolume", [this] { Mvolume(); });
+  h.add("Frepetir", [this] { Frepetir(); });
+  h.add("baixar", [this] { baixar(); });
+  h.add("aumentar", [this] { aumentar(); });
+  h.add("next", [this] { next(); });
+  h.add("reverse", [this] { reverse(); });
+  h.add("voltar", [this] { voltar(); });
+  h.add("chamaMudaTempo", [this] { chamaMudaTempo(); });
+}
+
+bool telaPlay::e_prova() const { return Prefs::GetString("prova") == "prova"; }
+
+double telaPlay::tempo_do_audio() const { return som ? som->position() : 0; }
+
+void telaPlay::start() {
+  if (Prefs::GetFloat("Volume") == 0) Prefs::SetFloat("Volume", 0.5f);
+  le_preferencias();
+  escala_imagem_do_livro();
+  esconde(loading);
+  if (!som) som = std::make_unique<platform::media::AudioPlayer>();
+  inicia();
+}
+
+void telaPlay::le_preferencias() {
+  contSom = Prefs::GetInt("audioClicado");
+  std::string nomes = Prefs::GetString("nomeSons");
+  caminho = Prefs::GetString("caminhoSom");
+  nomeLivroAtual = Prefs::GetString("nomeLivro");
+  licao = Prefs::GetString("licaoClicada");
+  numLivro = Prefs::GetInt("livroClicado");
+  if (e_prova()) caminho = Prefs::GetString("caminhoAudio") + "p/" + licao;
+  escreve(nomeLicao, licao + " - " + nomeLivroAtual);
+  arraySons = library::separa_sons(nomes);
+  const std::string raiz = Prefs::GetString("CaminhoEscolhido");
+  path = raiz + "modulo" + std::to_string(numLivro) + (e_prova() ? "p/" : "/") + licao + "/";
+  if (imgLivro) imgLivro->set_sprite(library::imagem_do_livro(numLivro));
+}
+
+// Screens 1024 and 800 pixels wide need a wider book picture.
+void telaPlay::escala_imagem_do_livro() {
+  if (!imgLivro) return;
+  const std::string tela = Prefs::GetString("screen");
+  float largura = tela == "1024" ? 1.25f : tela == "800" ? 1.6f : 0;
+  if (largura == 0) return;
+  platform::Vec3 escala = imgLivro->object().local_scale();
+  imgLivro->object().set_local_scale({largura, escala.y, escala.z});
+}
+
+void telaPlay::mostra_carregando() {
+  if (!loading) return;
+  loading->set_local_scale({1, 1, 2});
+  mostra(loading);
+}
+
+void telaPlay::on_destroy() {
+  if (som) som->stop();
+}
+
+void telaPlay::inicia() {
+  if (som) som->stop();
+  mostra_carregando();
+  taTocando = false;
+  if (SliderSom) SliderSom->set_value(Prefs::GetFloat("Volume"));
+  if (arraySons.empty()) {
+    platform::log::error("PLAYER ::: lista de sons vazia");
+    return;
+  }
+  if (contSom < 0 || contSom >= static_cast<std::int32_t>(arraySons.size())) contSom = 0;
+  nome = arraySons[contSom];
+  somAt = caminho + "/" + nome;
+  escreve(textoAudio, nome);
+  escreve(nomeLicao, licao + " - " + nomeLivroAtual);
+  GetFilesInDirectory();
+}
+
+// A folder without a playable file, or a missing one, leaves the overlay up; the back button
+// stays usable above it.
+void telaPlay::GetFilesInDirectory() {
+  std::optional<bool> tocavel = library::tem_arquivo_tocavel(path);
+  if (!tocavel) {
+    platform::log::error("PLAYER ::: pasta inexistente " + path);
+    return;
+  }
+  if (!*tocavel) {
+    platform::log::warn("PLAYER ::: nenhum arquivo tocavel em " + path);
+    return;
+  }
+  start_task(LoadFile(somAt));
+}
+
+bool telaPlay::ValidType(const std::string& extension) { return library::tipo_valido(extension); }
+
+platform::Task telaPlay::LoadFile(std::string arquivo) {
+  const std::uint64_t esta = ++carga_;
+  platform::media::AudioPlayer* player = som.get();
+  player->load("file://" + arquivo);
+  telaPlay* self = this;
+  auto pronto = [self, player, esta] { return self->carga_ != esta || player->ready() || player->failed(); };
+  platform::WaitAwaiter espera = platform::until(pronto);
+  if (!pronto()) co_await espera;
+  if (carga_ != esta) co_return;
+  if (player->failed()) {
+    falhou(player->error());
+    co_return;
+  }
+  std::size_t barra = arquivo.find_last_of('\\');
+  musica = Clip{barra == std::string::npos ? arquivo : arquivo.substr(barra + 1), player->length()};
+  TocaJa();
+}
+
+void telaPlay::falhou(const std::string& erro) {
+  platform::log::error("PLAYER ::: falha ao abrir o audio " + std::to_string(contSom) + ": " + erro);
+  if (contSom != 0) {
+    contSom = 0;
+    inicia();
+    return;
+  }
+  // The first track itself failed: trying again would never end.
+  if (som) som->stop();
+  esconde(loading);
+  ControleMensagem::InstanciaMsg(kFalhaAudio);
+}
+
+void telaPlay::TocaJa() {
+  escreve(exibe, somAt);
+  tempoSom = static_cast<float>(library::segundos_inteiros(musica->comprimento));
+  esconde(parado);
+  transHr(tempoSom, 2);
+  if (SliderTempo) {
+    SliderTempo->set_range(0, tempoSom);
+    SliderTempo->set_value(0);
+  }
+  som->set_volume(SliderSom ? SliderSom->value() : Prefs::GetFloat("Volume"));
+  som->play();
+  mudaTempo();
+}
+
+void telaPlay::mudaTempo() {
+  if (som && SliderTempo) som->seek(SliderTempo->value());
+  taTocando = true;
+  esconde(loading);
+}
+
+void telaPlay::update() {
+  if (som) som->pump();
+  if (!musica) return;
+  const double tempo = tempo_do_audio();
+  if (tempo < 1) escreve(tempoAtual, "00:00");
+  else taTocando = false;
+  if (arrastandoBolinha) {
+    if (SliderTempo && SliderTempo->value() != ultima_busca_) {
+      ultima_busca_ = SliderTempo->value();
+      som->seek(ultima_busca_);
+    }
+    return;
+  }
+  if (pausado) return;
+  if (SliderTempo) SliderTempo->set_value(static_cast<float>(tempo));
+  if (!som->ready() || (!som->finished() && tempo < som->length())) return;
+  if (!repetir) next();
+  else if (!taTocando) inicia();
+}
+
+void telaPlay::mexeuBolinha(const std::string& oque) {
+  if (oque == "apertou") {
+    arrastandoBolinha = true;
+    ultima_busca_ = -1;
+  } else if (oque == "soltou") {
+    if (som && SliderTempo) som->seek(SliderTempo->value());
+    arrastandoBolinha = false;
+  }
+}
+
+void telaPlay::trocaTempo() {
+  if (SliderTempo) transHr(std::floor(SliderTempo->value()), 1);
+}
+
+void telaPlay::trocaVol() {
+  if (!SliderSom) return;
+  if (som) som->set_volume(SliderSom->value());
+  Prefs::SetFloat("Volume", SliderSom->value());
+}
+
+void telaPlay::playPause() {
+  if (pausado) {
+    pausado = false;
+    troca_imagem(btPlay, playImg, 0);
+    mostra(animac);
+    esconde(parado);
+    if (som) som->resume();
+    mudaTempo();
+    return;
+  }
+  pausado = true;
+  troca_imagem(btPlay, playImg, 1);
+  if (som) som->pause();
+  esconde(animac);
+  mostra(parado);
+}
+
+void telaPlay::Mvolume() {
+  mexendoVolume = !mexendoVolume;
+  troca_imagem(btVolume, volImg, mexendoVolume ? 1 : 0);
+  if (pnVol) pnVol->set_active(mexendoVolume);
+  if (pnPlay) pnPlay->set_active(!mexendoVolume);
+}
+
+void telaPlay::Frepetir() {
+  repetir = !repetir;
+  troca_imagem(btRepetir, repetImg, repetir ? 1 : 0);
+}
+
+// The slider keeps the value within 0 .. 1 (0.05 minus 0.1 gives 0).
+void telaPlay::muda_volume(float valor) {
+  if (!SliderSom) return;
+  SliderSom->set_value(valor);
+  Prefs::SetFloat("Volume", SliderSom->value());
+}
+
+void telaPlay::baixar() {
+  if (SliderSom) muda_volume(SliderSom->value() - 0.1f);
+}
+
+void telaPlay::aumentar() {
+  if (SliderSom) muda_volume(SliderSom->value() + 0.1f);
+}
+
+void telaPlay::volta_a_tocar() {
+  pausado = false;
+  taTocando = false;
+  troca_imagem(btPlay, playImg, 0);
+  mostra(animac);
+  esconde(parado);
+}
+
+void telaPlay::next() {
+  volta_a_tocar();
+  contSom = contSom + 1 < static_cast<std::int32_t>(arraySons.size()) ? contSom + 1 : 0;
+  inicia();
+}
+
+// Within the first second it goes to the previous track; later it restarts the current one.
+void telaPlay::reverse() {
+  const double tempo = tempo_do_audio();
+  volta_a_tocar();
+  if (tempo < 1 && contSom > 0) contSom = contSom - 1;
+  inicia();
+}
+
+void telaPlay::voltar() {
+  mostra_carregando();
+  service::carrega_cena(e_prova() ? "telaAudiosProva" : "telaAudios");
+}
+
+std::string telaPlay::duas_casas(const std::string& numero) { return library::duas_casas(numero); }
+
+std::string telaPlay::transHr(double s, int qual) {
+  std::string texto = library::formata_tempo(static_cast<long long>(s));
+  escreve(qual == 2 ? tempoTotal : tempoAtual, texto);
+  return texto;
+}

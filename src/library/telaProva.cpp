@@ -1,0 +1,76 @@
+#include "library/telaProva.h"
+
+#include "core/Estaticos.h"
+#include "core/Prefs.h"
+#include "library/clickLoadUsuario.h"
+#include "library/faixas.h"
+#include "platform/host/log.h"
+#include "service/tela.h"
+
+using service::esconde;
+using service::mostra;
+
+void telaProva::describe(platform::Fields& f) {
+  tela.describe(f);
+  f.object("BtOk", BtOk);
+  f.object("txtSemLivros", txtSemLivros);
+  f.object("scroll_bar", scroll_bar);
+  f.object("scrollBarHandle", scrollBarHandle);
+}
+
+void telaProva::handlers(platform::Handlers& h) {
+  h.add("voltaTelaLicao", [this] { voltaTelaLicao(); });
+  h.add("espera", [this] { espera(); });
+}
+
+bool telaProva::modo_video() const { return Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO; }
+
+void telaProva::start() {
+  esconde(BtOk);
+  tela.mostra_nome(Prefs::GetString("nomeLivro"));
+  livro = Prefs::GetInt("livroClicado");
+  tela.mostra_livro(livro);
+  Prefs::SetString("prova", "prova");
+  caminho1 = Prefs::GetString("CaminhoEscolhido");
+  caminho = caminho1 + (modo_video() ? "/modulov" : "/modulo") + std::to_string(livro) + "p";
+  std::optional<std::vector<std::string>> provas = library::lista_subpastas(caminho);
+  if (!provas) {  // the usual way of saying that a book has no exams
+    platform::log::info("PROVAS ::: sem pasta " + caminho);
+    tela.status(kSemProvas);
+    mostra(BtOk);
+    return;
+  }
+  pastaT = std::move(*provas);
+  start_task(atualizaLista());
+}
+
+platform::Task telaProva::atualizaLista() {
+  if (pastaT.empty()) {
+    mostra(txtSemLivros);
+    esconde(scroll_bar);
+    esconde(scrollBarHandle);
+    espera();
+    co_return;
+  }
+  lessons = pastaT;
+  for (a = 0; a < static_cast<std::int32_t>(lessons.size()); ++a) {
+    platform::Object* botao = tela.cria_botao(lessons[a], kEscalaBotao);
+    if (!botao) break;
+    service::define_rotulo(botao, lessons[a]);
+    if (auto* clique = botao->get<clickLoadUsuario>()) {
+      clique->id = a + 1;
+      clique->licao = lessons[a];
+      clique->loading = tela.loading;
+    }
+  }
+  tela.topo();
+  co_await platform::seconds(0.2);
+  espera();
+}
+
+void telaProva::voltaTelaLicao() {
+  mostra(tela.loading);
+  service::carrega_cena("telaLicao");
+}
+
+void telaProva::espera() { esconde(tela.loading); }

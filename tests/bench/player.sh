@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# From the tap on a track to the first audio frame played, for a local ogg (median of 21 taps,
+# frames paced at 60 per second, libmpv's null output in real time).
+#   track_tap_to_first_audio_frame_median_ms: X ms
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bin_dir="${ESTANTE_BIN_DIR:-build/bin}"
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin_dir/player_bench" 2>/dev/null
