@@ -334,9 +334,8 @@ platform::Task SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::
 // After "Aguarde..." the box follows the extraction: files unpacked and bytes written.
 void SimpleZipDownloader::mostra_extracao(const platform::ZipExtraction& e) {
   InfoTemp& box = caixa();
-  define_texto(box.TxtPorcentagem, kAguarde + " " + std::to_string(e.entries_done()) + "/" +
-                                       std::to_string(e.entries_total()));
   const std::uint64_t total = e.bytes_total();
+  define_texto(box.TxtPorcentagem, content::texto_extracao(e.entries_done(), e.entries_total(), e.bytes_done(), total));
   define_barra(box.BarraLoad, total ? static_cast<float>(static_cast<double>(e.bytes_done()) / total) : 1.f);
 }
 

@@ -66,6 +66,13 @@ std::string porcentagem_f1(float porcento) {
   return texto;
 }
 
+std::string texto_extracao(int arquivos, int total_arquivos, std::uint64_t bytes, std::uint64_t total_bytes) {
+  char texto[96];
+  std::snprintf(texto, sizeof texto, "Aguarde... %d/%d arquivos, %.1f/%.1f MB", arquivos, total_arquivos,
+                static_cast<double>(bytes) / 1e6, static_cast<double>(total_bytes) / 1e6);
+  return texto;
+}
+
 bool VigiaParada::leitura(double progresso) {
   if (progresso != pro_ant_) {
     pro_ant_ = progresso;

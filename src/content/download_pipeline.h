@@ -3,6 +3,7 @@
 // button's face, the archive's address and file, the percentage text and the stall watchdog.
 // (The version lists' rules are in versoes.h.)
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ std::string junta_caminho(const std::string& raiz, const std::string& nome);
 
 // A percentage with exactly one decimal digit and "%": 12.345 gives "12.3%".
 std::string porcentagem_f1(float porcento);
+
+// What the progress box reads while an archive is unpacked: "Aguarde..." and the extraction's
+// own counters, "Aguarde... 12/300 arquivos, 40.0/300.0 MB" (MB of 10^6 bytes).
+std::string texto_extracao(int arquivos, int total_arquivos, std::uint64_t bytes, std::uint64_t total_bytes);
 
 // From this progress on the box reads "Aguarde...".
 inline constexpr float kProgressoAguarde = 0.995f;

@@ -1,5 +1,5 @@
 // The download screen's rules that need no screen: archive names from addresses, the stall
-// watchdog, the percentage text and the ticked ids.
+// watchdog, the texts of the progress box and the ticked ids.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,10 @@ TEST(PorcentagemF1, UmaCasaDecimal) {
   EXPECT_EQ(content::porcentagem_f1(0), "0.0%");
   EXPECT_EQ(content::porcentagem_f1(12.34f), "12.3%");
   EXPECT_EQ(content::porcentagem_f1(99.96f), "100.0%");
+}
+
+TEST(TextoExtracao, AguardeComOsContadoresDaExtracao) {
+  EXPECT_EQ(content::texto_extracao(12, 300, 40'000'000, 300'000'000), "Aguarde... 12/300 arquivos, 40.0/300.0 MB");
 }
 
 TEST(IdsParaBaixar, PecasVaziasENaoNumericasFicamDeFora) {
