@@ -19,7 +19,7 @@ class Acoes : public ::testing::Test {
     school_->clear_faults();
     assets_ = std::make_unique<apoio::AssetsDeTeste>();
     assets_->cena_do_projeto(cena);
-    for (const char* destino : {"telaLivros", "telaLivrosVideo", "telaLogin", "download"})
+    for (const char* destino : {"telaLivros", "telaLivrosVideo", "telaLogin", "download", "telaSenhaLogin2"})
       if (cena != destino) assets_->cena_vazia(destino);
     w_.reset();
     w_ = apoio::mundo(*school_, assets_->pasta());
@@ -29,7 +29,7 @@ class Acoes : public ::testing::Test {
     w_->prefs().set_string("CaminhoEscolhido", w_->root() + "/conteudo/");
     w_->prefs().set_integer("ModoOnLine", 1);
     w_->prefs().set_integer("EscolherSDJa", 1);
-    w_->prefs().set_string("LivrosDisponiveis", apoio::registro(1, "Inglês 1", 3));
+    w_->prefs().set_string("LivrosDisponiveis", apoio::registro(1, "Inglês 1", 3) + apoio::registro(2, "Inglês 2", 2));
     w_->load(cena);
     ASSERT_TRUE(w_->run_until([&] { return !w_->find("Loading")->active_self(); }, 5));
   }
@@ -71,6 +71,20 @@ TEST_F(Acoes, BotoesDasTelas) {
       EXPECT_EQ(w_->prefs().string("ativaVolta"), "1");
     }
   }
+}
+
+TEST_F(Acoes, LivrosMarcadosVaoParaAConfirmacao) {
+  abre("download");
+  ASSERT_TRUE(w_->tap("painel/1"));
+  ASSERT_TRUE(w_->tap("painel/2"));
+  EXPECT_TRUE(w_->find("painel/1/Sel")->active_self());
+  w_->run_seconds(1.2);  // the main button looks at the ticks every second
+  auto* principal = w_->find("clickDownload")->get<platform::Button>();
+  EXPECT_TRUE(principal->interactable());
+  EXPECT_EQ(principal->label_text(), "Baixar Selecionados");
+  ASSERT_TRUE(w_->tap("clickDownload"));
+  ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "telaSenhaLogin2"; }, 2));
+  EXPECT_EQ(w_->prefs().string("IdDownload"), "1,2,");
 }
 
 TEST_F(Acoes, TrocaDeArmazenamentoDoCatalogo) {
