@@ -2,6 +2,11 @@
 // The bookshelf "telaLivros": one cover per book downloaded in the current media type (built by
 // ListaLivrosDow beside this controller), the side menu, the help text, and the hand-over to
 // the removal of a book once its password is confirmed ("ApagarLivro" = "S").
+//
+// Removal meets the shelf here: the cover's removal behaviour finds this controller with
+// Engine::find_component<telaLivros>(), sets livroExcluir (the cover) and livroSelDelete (the
+// book id) and shows Estaticos::pEx; the password panel writes "ApagarLivro" = "S"; on the next
+// frame the shelf hides "pnExcluir" and calls the cover's holdCapa.apagar (library/remocao.h).
 
 #include <cstdint>
 
