@@ -28,6 +28,12 @@ void esconde_marcado_loading() {
   else platform::log::debug("Nao faz nada");
 }
 
+// Only a decimal id names a cache file: an id taken from a widget's name or a stored record must
+// not lead the cache write anywhere else.
+bool id_de_capa(const std::string& id) {
+  return !id.empty() && id.size() <= 9 && id.find_first_not_of("0123456789") == std::string::npos;
+}
+
 }  // namespace
 
 std::string caminho_capa(const std::string& id) { return settings().data_folder + "/capa" + id + ".jpg"; }
@@ -36,7 +42,7 @@ std::string endereco_capa_local(const std::string& id) { return "File://" + cami
 
 std::string endereco_capa_servidor(const std::string& id) { return service::url_capa(settings()) + id + ".jpg"; }
 
-bool tem_capa_local(const std::string& id) { return platform::files::is_file(caminho_capa(id)); }
+bool tem_capa_local(const std::string& id) { return id_de_capa(id) && platform::files::is_file(caminho_capa(id)); }
 
 platform::Picture ajusta_capa(const platform::Picture& origem, int largura, int altura) {
   platform::Picture p{largura, altura, std::vector<std::uint8_t>(static_cast<std::size_t>(largura) * altura * 4)};
@@ -75,6 +81,10 @@ bool mostra_capa(platform::Object& alvo, const platform::Picture& picture) {
 }
 
 bool grava_capa(const std::string& id, const platform::Picture& picture) {
+  if (!id_de_capa(id)) {
+    platform::log::warn("CAPA SEM ID VALIDO");
+    return false;
+  }
   std::vector<std::uint8_t> png = platform::encode_png(picture);
   if (png.empty() || !platform::files::write_file(caminho_capa(id), png)) {
     platform::log::warn("CAPA NAO GRAVADA ::: " + id);

@@ -30,7 +30,8 @@ bool tem_capa_local(const std::string& id);
 bool mostra_capa(platform::Object& alvo, const platform::Picture& picture);
 // The picture resampled (bilinear) to largura x altura.
 platform::Picture ajusta_capa(const platform::Picture& origem, int largura, int altura);
-// Writes the picture as PNG bytes into the cache file of `id`; false when it cannot.
+// Writes the picture as PNG bytes into the cache file of `id`; false when it cannot, or when the
+// id is not a decimal number (tem_capa_local is false for such an id too).
 bool grava_capa(const std::string& id, const platform::Picture& picture);
 
 // The download screen's cover of book `id` on the control's object `alvo`. The server task

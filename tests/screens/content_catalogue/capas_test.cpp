@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "apoio.h"
@@ -149,6 +150,25 @@ TEST_F(Capas, TarefasDaTelaDeDownload) {
       EXPECT_FALSE(w_->find("Carregando")->active_self()) << c.nome;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Capas, SoUmIdDecimalNomeiaUmArquivoDoCache) {
+  w_.reset();
+  w_ = apoio::mundo(*school_);
+  platform::Picture p{2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 10)};
+  std::filesystem::create_directories(w_->data_dir() + "/capa..");
+  for (const char* id : {"../fora", "1/2", "", "7a"}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(content::grava_capa(id, p));
+    EXPECT_FALSE(content::tem_capa_local(id));
+  }
+  EXPECT_FALSE(std::filesystem::exists(w_->data_dir() + "/capa../fora.jpg"));
+  EXPECT_TRUE(content::grava_capa("12", p));
+  EXPECT_TRUE(content::tem_capa_local("12"));
 }
 
 }  // namespace
