@@ -44,7 +44,7 @@ class BaixaLivros : public ::testing::Test {
   void SetUp() override {
     escola_->sem_falhas();
     escola_->zera_pedidos();
-    w_ = escola::mundo(*escola_, *designs_);
+    w_ = escola::mundo(*escola_, designs_->pasta());
   }
   void TearDown() override {
     escola_->sem_falhas();  // lets a stalled transfer go
@@ -149,6 +149,27 @@ TEST_F(BaixaLivros, DoisLivrosMarcadosSaoBaixadosUmaVezCadaEATelaVoltaSemMarcas)
   EXPECT_FALSE(platform::alert_visible());
 }
 
+// The application's own designs of the download screen, its book button and the confirmation.
+TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
+  w_.reset();
+  w_ = escola::mundo(*escola_, "");
+  abre();
+  marca(3);
+  marca(7);
+  confirma();
+  ASSERT_TRUE(w_->run_until([&] { return prefs().string("comecoOuDownload") == "1"; }, 30));
+  w_->run_seconds(0.5);
+
+  EXPECT_EQ(pedidos(3), 1);
+  EXPECT_EQ(pedidos(7), 1);
+  EXPECT_TRUE(fs::is_regular_file(R() + "modulo3p/Prova 1/Faixa 01.mp3"));
+  EXPECT_TRUE(fs::is_regular_file(R() + "modulo7/Lição 1/Faixa 01.mp3"));
+  EXPECT_EQ(versao(3), "1");
+  EXPECT_EQ(versao(7), "4");
+  EXPECT_EQ(w_->scene(), "download");
+  for (int id : {3, 7}) EXPECT_FALSE(botao(livro(id))->interactable()) << id;
+}
+
 // A small disk for the content root, when the process may mount one.
 class DiscoPequeno {
  public:
@@ -241,7 +262,7 @@ TEST_F(BaixaLivros, BotaoPrincipalSegueAsMarcas) {
   for (const CasoBotao& c : casos) {
     SCOPED_TRACE(std::string(c.video ? "video " : "audio ") + std::to_string(c.marcas));
     w_.reset();  // one engine at a time
-    w_ = escola::mundo(*escola_, *designs_);
+    w_ = escola::mundo(*escola_, designs_->pasta());
     if (c.video) {
       Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
       std::vector<std::string> videos(8, "");  // book 7 needs a list longer than 7

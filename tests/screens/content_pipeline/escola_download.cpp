@@ -193,12 +193,12 @@ Designs::Designs() {
 
 std::string raiz(const test_support::TestWorld& w) { return w.root() + "/armazenamento/Orlan Audios/"; }
 
-std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const Designs& designs) {
+std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const std::string& assets) {
   reset_static_state();
   SimpleZipDownloader::reset();
   LivrosZelvo::Livros.clear();
   test_support::TestWorld::Config config;
-  config.assets_dir = designs.pasta();
+  config.assets_dir = assets;
   config.ca_file = escola.ca_file();
   auto w = std::make_unique<test_support::TestWorld>(config);
   platform::Settings& s = w->settings();

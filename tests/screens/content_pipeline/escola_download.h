@@ -54,8 +54,9 @@ class Designs {
 };
 
 // A world for the school, with the static state of a new launch, a content root below its
-// folder (CaminhoEscolhido) and the stored lists the download screen starts from.
-std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const Designs& designs);
+// folder (CaminhoEscolhido) and the stored lists the download screen starts from. Its designs
+// come from `assets` ("" for the application's own).
+std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const std::string& assets);
 std::string raiz(const test_support::TestWorld& w);  // the content root, ending in "/"
 
 }  // namespace escola
