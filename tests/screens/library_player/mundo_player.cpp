@@ -42,7 +42,7 @@ void MundoPlayer::SetUp() {
   reset_static_state();
   anterior_ = platform::media::default_output();
   platform::media::set_default_output(saida_);
-  w_ = std::make_unique<test_support::TestWorld>();
+  w_ = std::make_unique<test_support::TestWorld>(config_);
   fs::create_directories(raiz());
   w_->prefs().set_string("CaminhoEscolhido", raiz());
 }

@@ -41,6 +41,8 @@ class MundoPlayer : public ::testing::Test {
   std::vector<std::string> mensagens();
   telaPlay* player();
 
+  test_support::TestWorld::Config config_;  // set by a suite's constructor
+
  private:
   platform::media::MediaOutput saida_;
   platform::media::MediaOutput anterior_;

@@ -189,7 +189,7 @@ TEST_F(PlayerRapido, AtTheEndOfATrackTheNextFollowsOrWithRepeatTheSameAgain) {
   w().load("player");
   telaPlay& p = *player();
   ASSERT_TRUE(ate([&] { return p.contSom == 1; })) << "repeat off: the next track follows";
-  p.Frepetir();  // the loading overlay is up most of the time here: no finger gets through
+  ASSERT_TRUE(w().tap("btRepetir")) << "the buttons stay in reach while a track loads";
   EXPECT_TRUE(p.repetir);
   const int com_repeticao = p.contSom;
   int recomecos = 0;  // loads of a track after it was ready
