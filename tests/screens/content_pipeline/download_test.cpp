@@ -227,7 +227,6 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "inicioTeste"; }, 0.5));
 
   EXPECT_EQ(arquivos_fora_da_raiz(), std::vector<std::string>{});
-  EXPECT_FALSE(fs::exists("/tmp/school-server-fora-da-raiz.txt"));
   EXPECT_EQ(versao(3), "1");
   EXPECT_EQ(prefs().integer("VERSAOA3"), 1);
   EXPECT_EQ(versao(7), "0");
