@@ -2,6 +2,8 @@
 // The root of a screen layer. Canvases of a scene draw in ascending sort order; message boxes
 // and overlays use high orders to sit on top.
 
+#include <vector>
+
 #include "platform/widgets/widget.h"
 
 namespace platform {
@@ -21,5 +23,11 @@ class Canvas : public Widget {
  private:
   int sort_order_ = 0;
 };
+
+class Scene;
+
+// A scene's roots in the order they are drawn (ascending canvas sort order); input walks the
+// same order backwards to find what is on top.
+std::vector<Object*> roots_in_draw_order(const Scene& scene);
 
 }  // namespace platform

@@ -2,10 +2,23 @@
 
 #include <algorithm>
 
+#include "platform/scene/scene.h"
+
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/renderer.h"
 
 namespace platform {
+
+std::vector<Object*> roots_in_draw_order(const Scene& s) {
+  std::vector<Object*> roots;
+  for (auto& r : s.roots()) roots.push_back(r.get());
+  std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
+    auto* ca = a->get<Canvas>();
+    auto* cb = b->get<Canvas>();
+    return (ca ? ca->sort_order() : 0) < (cb ? cb->sort_order() : 0);
+  });
+  return roots;
+}
 
 void Canvas::draw(Renderer& r, const Rect& rect, float alpha) {
   Color c = color_;

@@ -33,17 +33,6 @@ void hit_object(Object& o, Vec2 p, const Rect* clip, Widget*& top) {
   for (auto& ch : o.children()) hit_object(*ch, p, clips ? &inner : clip, top);
 }
 
-std::vector<Object*> sorted_roots(const Scene& s) {
-  std::vector<Object*> roots;
-  for (auto& r : s.roots()) roots.push_back(r.get());
-  std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
-    auto* ca = a->get<Canvas>();
-    auto* cb = b->get<Canvas>();
-    return (ca ? ca->sort_order() : 0) < (cb ? cb->sort_order() : 0);
-  });
-  return roots;
-}
-
 Widget* taker_from(Widget* w) {
   for (Object* o = w ? &w->object() : nullptr; o; o = o->parent()) {
     for (auto& c : o->components()) {
@@ -78,8 +67,8 @@ bool still_there(const Engine& engine, const Object* object, const Widget* widge
 Widget* InputRouter::hit(Vec2 p) const {
   Widget* top = nullptr;
   for (Scene* s : engine_.scenes().loaded())
-    for (Object* r : sorted_roots(*s)) hit_object(*r, p, nullptr, top);
-  for (Object* r : sorted_roots(engine_.scenes().persistent())) hit_object(*r, p, nullptr, top);
+    for (Object* r : roots_in_draw_order(*s)) hit_object(*r, p, nullptr, top);
+  for (Object* r : roots_in_draw_order(engine_.scenes().persistent())) hit_object(*r, p, nullptr, top);
   return top;
 }
 

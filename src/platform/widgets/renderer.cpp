@@ -159,6 +159,7 @@ void Renderer::draw_texture(const Texture& t, const Rect& dst, Color tint, float
   if (!tex || tint.a <= 0) return;
   SDL_SetTextureColorMod(tex, channel(tint.r), channel(tint.g), channel(tint.b));
   SDL_SetTextureAlphaMod(tex, channel(tint.a));
+  SDL_SetTextureBlendMode(tex, t.opaque() && tint.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_FRect d{dst.x, dst.y, dst.w, dst.h};
   if (rotation != 0) SDL_RenderCopyExF(renderer_, tex, nullptr, &d, rotation, nullptr, SDL_FLIP_NONE);
   else SDL_RenderCopyF(renderer_, tex, nullptr, &d);
@@ -267,17 +268,6 @@ void Renderer::draw_object(Object& o, float parent_alpha) {
   if (clip) push_clip(rect);
   for (std::size_t i = 0; i < o.children().size(); ++i) draw_object(*o.children()[i], parent_alpha);
   if (clip) pop_clip();
-}
-
-static std::vector<Object*> roots_in_draw_order(const Scene& s) {
-  std::vector<Object*> roots;
-  for (auto& r : s.roots()) roots.push_back(r.get());
-  std::stable_sort(roots.begin(), roots.end(), [](Object* a, Object* b) {
-    auto* ca = a->get<Canvas>();
-    auto* cb = b->get<Canvas>();
-    return (ca ? ca->sort_order() : 0) < (cb ? cb->sort_order() : 0);
-  });
-  return roots;
 }
 
 void Renderer::draw_frame(Engine& engine) {

@@ -17,9 +17,11 @@ class Texture {
   const Picture& picture() const { return picture_; }
   // Replaces the pixels; the next drawing uploads them.
   void set_picture(Picture picture);
-  Picture& edit_pixels() { ++version_; return picture_; }
+  Picture& edit_pixels() { ++version_; opaque_ = false; return picture_; }
   std::uint64_t id() const { return id_; }
   std::uint64_t version() const { return version_; }
+  // Every pixel fully opaque: drawn without blending, which costs far less in software.
+  bool opaque() const { return opaque_; }
   int width() const { return picture_.width; }
   int height() const { return picture_.height; }
 
@@ -27,6 +29,7 @@ class Texture {
   Picture picture_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;
+  bool opaque_ = false;
 };
 
 using TextureRef = std::shared_ptr<Texture>;
