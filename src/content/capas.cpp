@@ -93,7 +93,7 @@ bool grava_capa(const std::string& id, const platform::Picture& picture) {
   return true;
 }
 
-platform::Task capa_download_servidor(platform::Object& alvo, int id) {
+platform::Task capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima) {
   platform::log::info("BAIXANDO CAPAS DO SERVIDOR");
   std::string nome = std::to_string(id);
   auto pedido = http().get_picture(endereco_capa_servidor(nome));
@@ -104,6 +104,8 @@ platform::Task capa_download_servidor(platform::Object& alvo, int id) {
   }
   mostra_capa(alvo, pedido->picture());
   esconde_marcado_loading();
+  // The wait is over either way: the busy animation would otherwise stay over the cover.
+  if (anima) anima->set_active(false);
   if (!pedido->error_status()) grava_capa(nome, pedido->picture());
 }
 
@@ -125,7 +127,7 @@ void inicia_capa_download(platform::Component& dono, int id, platform::Object* a
   if (tem_capa_local(std::to_string(id)))
     dono.start_task(capa_download_local(dono.object(), id, anima));
   else
-    dono.start_task(capa_download_servidor(dono.object(), id));
+    dono.start_task(capa_download_servidor(dono.object(), id, anima));
 }
 
 }  // namespace content

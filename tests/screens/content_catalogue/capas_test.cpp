@@ -42,6 +42,7 @@ struct Caso {
   Mostra mostra;
   bool removida;
   bool cache_do_servidor;  // afterwards the cache holds the server's picture
+  bool anima_escondida = false;  // without a picture: the wait has ended all the same
 };
 
 // The cached stand-in is grey; the server's cover is the school red. Either is fitted to the
@@ -77,8 +78,7 @@ class Capas : public ::testing::Test {
   }
   std::string cache(int livro) const { return w_->data_dir() + "/capa" + std::to_string(livro) + ".jpg"; }
 
-  // The server task of the download control leaves its busy animation alone; every other path hides it.
-  void confere(const Caso& c, const std::string& nome, bool servidor_esconde_anima) {
+  void confere(const Caso& c, const std::string& nome) {
     SCOPED_TRACE(c.nome);
     w_->frame();  // the loaders start
     w_->run_until([&] { return !w_->http().busy() && w_->engine().scheduler().count() == 0; }, 5);
@@ -98,7 +98,7 @@ class Capas : public ::testing::Test {
         EXPECT_EQ(vermelho == kCinzaCache, c.mostra == Mostra::Cache);
       }
       bool escondida = !capa->child("Anima")->active_self();
-      EXPECT_EQ(escondida, (c.mostra == Mostra::Servidor && servidor_esconde_anima) || c.mostra == Mostra::Cache);
+      EXPECT_EQ(escondida, c.mostra != Mostra::Nada || c.anima_escondida);
     }
     auto bytes = platform::files::read_bytes(cache(c.livro));
     EXPECT_EQ(bytes.has_value(), c.cache || c.cache_do_servidor);
@@ -131,7 +131,7 @@ TEST_F(Capas, ComponenteDeCapa) {
     std::string nome = clicado ? "CapaDoLivro" : std::to_string(c.livro);
     monta(c, nome, std::string(R"({"type": "BaixaCapa", "Anima": "Anima", "PegaIdClicado": )") +
                        (clicado ? "true" : "false") + "}");
-    confere(c, nome, true);
+    confere(c, nome);
   }
 }
 
@@ -141,11 +141,11 @@ TEST_F(Capas, TarefasDaTelaDeDownload) {
       {"cache primeiro", 1, true, true, 0, Mostra::Cache, false, false},
       {"sem rede, com cache", 1, false, true, 0, Mostra::Cache, false, false},
       {"sem rede, sem cache: o livro sai da lista", 1, false, false, 0, Mostra::Nada, true, false},
-      {"erro do servidor não remove", 3, true, false, 0, Mostra::Nada, false, false},
+      {"erro do servidor não remove", 3, true, false, 0, Mostra::Nada, false, false, true},
   };
   for (const Caso& c : casos) {
     monta(c, "Livro", R"({"type": "CapaDeTeste", "Anima": "Anima", "id": )" + std::to_string(c.livro) + "}");
-    confere(c, "Livro", false);
+    confere(c, "Livro");
     if (c.mostra == Mostra::Servidor) {
       EXPECT_FALSE(w_->find("Carregando")->active_self()) << c.nome;
     }
