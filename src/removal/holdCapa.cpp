@@ -1,0 +1,92 @@
+#include "removal/holdCapa.h"
+
+#include "content/versoes.h"
+#include "core/ControleLivros.h"
+#include "core/Estaticos.h"
+#include "core/Prefs.h"
+#include "library/clickCapa.h"
+#include "library/telaLivros.h"
+#include "platform/host/log.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/controls.h"
+#include "removal/ExcluirListaLivro.h"
+#include "removal/pastas_livro.h"
+#include "service/tela.h"
+
+void holdCapa::handlers(platform::Handlers& h) {
+  h.add("apertou", [this] { apertou(); });
+  h.add("segurandoBotao", [this] { segurandoBotao(); });
+  h.add("soltou", [this] { soltou(); });
+  h.add("nao", [this] { nao(); });
+  h.add("apagar", [this] { apagar(); });
+}
+
+void holdCapa::start() {
+  vAtualS = Prefs::GetString("versoesUsuario");
+  vAtual = content::divide_versoes(vAtualS);
+  if (auto* abrir = object().get<clickCapa>()) esta2 = abrir->esta;
+  excluir = Estaticos::pEx;
+  le_id();
+}
+
+void holdCapa::le_id() {
+  if (std::optional<int> n = remocao::id_decimal(object().name())) id = *n;
+  guardaID = id;
+}
+
+// Each press counts from 0, so only one uninterrupted hold opens the prompt.
+void holdCapa::apertou() {
+  le_id();
+  contaTempo = 0;
+}
+
+void holdCapa::segurandoBotao() {
+  contaTempo += 1;
+  if (contaTempo == kChamadasSegurando) soltou();
+}
+
+void holdCapa::soltou() {
+  contaTempo = 0;
+  Prefs::SetString("CenaExcluirLivro", "S");
+  service::mostra(excluir ? excluir : Estaticos::pEx);
+  // The finger that held the cover still has to lift: that tap must not open the book.
+  if (auto* abrir = object().get<clickCapa>()) abrir->esta = false;
+  esta2 = false;
+  start_task(rearma());
+  if (auto* estante = platform::Engine::current()->find_component<telaLivros>()) {
+    estante->livroSelDelete = id;
+    estante->livroExcluir = &object();
+  }
+  guardaID = id;
+}
+
+platform::Task holdCapa::rearma() {
+  auto* botao = object().get<platform::Button>();
+  auto solto = [botao] { return !botao || !botao->pressed(); };
+  co_await platform::until(solto);
+  co_await platform::seconds(kRearma);
+  esta2 = true;
+  if (auto* estante = platform::Engine::current()->find_component<telaLivros>())
+    estante->livroExcluir = &object();
+  if (auto* abrir = object().get<clickCapa>()) abrir->esta = true;
+}
+
+void holdCapa::nao() { service::esconde(platform::Engine::current()->find("pnExcluir")); }
+
+void holdCapa::apagar() {
+  if (ExcluirListaLivro::Lista) {
+    if (auto* lista = platform::Engine::current()->find_component<ExcluirListaLivro>()) lista->ExcluirLivros();
+    return;
+  }
+  Prefs::SetString("CenaExcluirLivro", "N");
+  const int tipo = Estaticos::TIPOdeMIDIA();
+  const std::string raiz = Prefs::GetString("CaminhoEscolhido");
+  if (remocao::apaga_pastas(raiz, tipo, id) != remocao::Pastas::Ausentes)
+    ControleLivros::RemoverLivro(std::to_string(id));
+  vMudada = remocao::zera_versao(content::junta_versoes(vAtual), guardaID);
+  vAtual = content::divide_versoes(vMudada);
+  Prefs::SetString("versoesUsuario", vMudada);
+  platform::log::info("VERSOES APOS EXCLUIR ::: " + vMudada);
+  service::esconde(&object());
+  service::carrega_cena("telaLivros");
+}

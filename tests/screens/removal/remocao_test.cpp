@@ -1,0 +1,213 @@
+// Removing books from the bookshelf: one by a long press, the prompt and the administrator
+// password; several in selection mode; a book's video downloads; and the controls online mode
+// does without.
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/ControleInfos.h"
+#include "core/Estaticos.h"
+#include "platform/host/log.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/input.h"
+#include "platform/widgets/label.h"
+#include "removal/ExcluirListaLivro.h"
+#include "removal/TiraSeLoly.h"
+#include "screens/removal/mundo_remocao.h"
+
+namespace remocao_teste {
+namespace {
+
+using Registros = std::vector<std::pair<std::string, int>>;
+
+struct CasoMidia {
+  const char* nome;
+  int midia;
+  std::vector<std::string> apagadas;
+  std::vector<std::string> mantidas;
+};
+
+class UmLivro : public MundoRemocao, public ::testing::WithParamInterface<CasoMidia> {};
+
+TEST_P(UmLivro, ToqueLongoAvisoESenhaApagamSoAsPastasDoTipo) {
+  const CasoMidia& c = GetParam();
+  const int outra = 1 - c.midia;
+  Estaticos::SetTIPOdeMIDIA(c.midia);
+  for (const char* p : {"modulo3", "modulo3p", "modulov3", "modulo1", "modulov1", "modulo30"}) pasta(p);
+  w().prefs().set_string("versoesUsuario", "1,2,3,4");
+  abre_estante({livro("3", c.midia), livro("3", outra), livro("1", c.midia)});
+  ASSERT_EQ(capas(), (std::vector<std::string>{"3", "1"}));
+
+  // 50 hold calls open the prompt; the finger lifting afterwards does not open the book.
+  platform::Vec2 centro = capa("3")->screen_rect().center();
+  w().input().pointer_down(centro);
+  for (int i = 0; i < 49; ++i) w().frame();
+  EXPECT_FALSE(ativo("pnExcluir"));
+  w().frame();
+  EXPECT_TRUE(ativo("pnExcluir"));
+  EXPECT_EQ(w().prefs().string("CenaExcluirLivro"), "S");
+  w().input().pointer_up(centro);
+  w().run_seconds(0.3);
+  EXPECT_EQ(w().scene(), "telaLivros");
+
+  ASSERT_TRUE(toca("pnExcluir/CaixaExcluir/apagar"));
+  confirma_senha();
+
+  for (const std::string& p : c.apagadas) EXPECT_FALSE(existe(p)) << p;
+  for (const std::string& p : c.mantidas) EXPECT_TRUE(existe(p)) << p;
+  EXPECT_EQ(registros(), (Registros{{"3", outra}, {"1", c.midia}}));
+  EXPECT_EQ(w().prefs().string("versoesUsuario"), "1,2,3,0");
+  EXPECT_EQ(w().prefs().string("CenaExcluirLivro"), "N");
+  EXPECT_EQ(w().scene(), "telaLivros");
+  EXPECT_EQ(capas(), (std::vector<std::string>{"1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabela, UmLivro,
+    ::testing::Values(CasoMidia{"audio", Estaticos::AUDIO, {"modulo3", "modulo3p"},
+                                {"modulov3", "modulo1", "modulov1", "modulo30"}},
+                      CasoMidia{"video", Estaticos::VIDEO, {"modulov3"},
+                                {"modulo3", "modulo3p", "modulo1", "modulov1", "modulo30"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST_F(MundoRemocao, ATelaDeDownloadOfereceOLivroDeNovo) {
+  w().prefs().set_string("LivrosDisponiveis", "1|Inglês 1|1|a|b|1|S|C|3*2|Inglês 2|2|a|b|1|S|C|2*");
+  w().prefs().set_string("versoesUsuario", "0,3,2");
+  pasta("modulo1");
+  abre_estante({livro("1", Estaticos::AUDIO), livro("2", Estaticos::AUDIO)});
+  segura(capa("1"), 50);
+  ASSERT_TRUE(toca("pnExcluir/CaixaExcluir/apagar"));
+  confirma_senha();
+  EXPECT_EQ(w().prefs().string("versoesUsuario"), "0,0,2");
+
+  w().load("download");
+  ASSERT_TRUE(w().run_until([&] { return capa("1") && capa("2"); }, 3));
+  EXPECT_TRUE(capa("1")->get<platform::Button>()->interactable());
+  EXPECT_FALSE(capa("2")->get<platform::Button>()->interactable());  // still on the device
+}
+
+class Selecao : public MundoRemocao {
+ protected:
+  platform::Button& botao() { return *w().find("BtnExcluir")->get<platform::Button>(); }
+  std::string texto_botao() { return botao().label_text(); }
+  void marca(const std::string& id) { ASSERT_TRUE(toca(capa(id)->child("Selecao"))) << id; }
+  void entra_na_selecao() {
+    ASSERT_TRUE(toca("chamaMenu"));
+    w().run_seconds(0.6);
+    ASSERT_TRUE(toca("Excluir"));
+    w().run_seconds(0.6);
+  }
+};
+
+TEST_F(Selecao, ListaApagaOsMarcadosEGravaAsVersoesUmaVez) {
+  for (const char* p : {"modulo0", "modulo1", "modulo1p", "modulo2"}) pasta(p);  // no modulo3
+  w().prefs().set_string("versoesUsuario", "5,6,7,8");
+  abre_estante({livro("0", 0), livro("1", 0), livro("2", 0), livro("3", 0)});
+  entra_na_selecao();
+  ASSERT_TRUE(ativo("BoxExcluir"));
+  EXPECT_FALSE(botao().interactable());
+  EXPECT_EQ(texto_botao(), ExcluirListaLivro::kUmSelecionado);
+
+  marca("1");
+  EXPECT_TRUE(botao().interactable());
+  EXPECT_EQ(texto_botao(), ExcluirListaLivro::kUmSelecionado);
+  marca("2");
+  marca("3");
+  EXPECT_EQ(texto_botao(), ExcluirListaLivro::kVariosSelecionados);
+  marca("2");  // ticked again: off
+  EXPECT_FALSE(capa("2")->find_path("Selecao/Check")->active_self());
+  EXPECT_EQ(ExcluirListaLivro::ListaId.size(), 2u);
+  EXPECT_EQ(w().scene(), "telaLivros");  // ticking never opens a book
+
+  int escritas = 0;
+  int observador = platform::log::add_observer([&](platform::log::Level, std::string_view linha) {
+    if (linha.starts_with("VERSOES APOS EXCLUIR ::: ")) ++escritas;
+  });
+  ASSERT_TRUE(toca("BtnExcluir"));
+  confirma_senha();
+  platform::log::remove_observer(observador);
+
+  EXPECT_EQ(w().prefs().string("versoesUsuario"), "5,0,7,0");
+  EXPECT_EQ(escritas, 1);
+  EXPECT_FALSE(existe("modulo1"));
+  EXPECT_FALSE(existe("modulo1p"));
+  EXPECT_TRUE(existe("modulo0"));
+  EXPECT_TRUE(existe("modulo2"));
+  // Book 3 had no folder: its record goes all the same.
+  EXPECT_EQ(registros(), (Registros{{"0", 0}, {"2", 0}}));
+  EXPECT_EQ(capas(), (std::vector<std::string>{"0", "2"}));
+  EXPECT_FALSE(ExcluirListaLivro::Lista);
+  EXPECT_FALSE(ativo("BoxExcluir"));
+}
+
+TEST_F(Selecao, VideosDosLivrosMarcadosSaoApagados) {
+  struct Video {
+    const char* livro;
+    const char* arquivo;
+  };
+  const std::vector<Video> videos{{"1", "a.mp4"}, {"2", "b.mp4"}, {"1", "c.mp4"}, {"4", "d.mp4"}, {"3", "e.mp4"}};
+  std::filesystem::create_directories(raiz() + "videos");
+  ControleInfos::StrSaveDown.ListaDownload.clear();
+  for (const Video& v : videos) {
+    std::string caminho = raiz() + "videos/" + v.arquivo;
+    std::ofstream(caminho) << "mp4";
+    ControleInfos::StrSaveDown.ListaDownload.push_back({v.livro, v.arquivo, "legendas", caminho});
+  }
+  std::filesystem::remove(raiz() + "videos/e.mp4");  // a record whose file is gone already
+  ControleInfos::SaveDataDown();
+  abre_estante({livro("1", 0), livro("2", 0), livro("3", 0)});
+  entra_na_selecao();
+  marca("1");
+  marca("3");
+
+  w().engine().find_component<ExcluirListaLivro>()->ExcluirLivrosVideo();
+
+  for (const char* f : {"a.mp4", "c.mp4"}) EXPECT_FALSE(std::filesystem::exists(raiz() + "videos/" + f)) << f;
+  for (const char* f : {"b.mp4", "d.mp4"}) EXPECT_TRUE(std::filesystem::exists(raiz() + "videos/" + f)) << f;
+  ControleInfos::LoadSaveDownload();  // as stored
+  std::vector<std::string> ficaram;
+  for (const InfosDownload& x : ControleInfos::StrSaveDown.ListaDownload) ficaram.push_back(x.IDLivro + x.StrVideo);
+  EXPECT_EQ(ficaram, (std::vector<std::string>{"2b.mp4", "4d.mp4"}));
+  EXPECT_EQ(capas(), (std::vector<std::string>{"1", "2", "3"}));  // the books stay
+}
+
+constexpr const char* kCenaLoly = R"({"objects": [
+  {"name": "Fica", "rect": {"anchor": "center", "size": [300, 80]},
+   "components": [{"type": "Image"}, {"type": "Button"}, {"type": "TiraSeLoly", "Texto": "TextoFica"}],
+   "children": [{"name": "TextoFica", "rect": {"anchor": "stretch"},
+                 "components": [{"type": "Label", "text": "Trocar armazenamento"}]}]},
+  {"name": "Some", "rect": {"anchor": "top", "size": [300, 80]},
+   "components": [{"type": "Image"}, {"type": "Button"}, {"type": "TiraSeLoly", "remove": true}]}
+]})";
+
+struct CasoLoly {
+  const char* nome;
+  bool online;
+  bool some_fica;
+  bool pressionavel;
+  const char* texto;
+};
+
+class ModoOnLine : public MundoRemocao, public ::testing::WithParamInterface<CasoLoly> {};
+
+TEST_P(ModoOnLine, ControlesSomemOuFicamIndisponiveis) {
+  const CasoLoly& c = GetParam();
+  assets().cena("telaLoly", kCenaLoly);
+  Estaticos::SetOnLine(c.online);
+  w().load("telaLoly");
+  w().frame();
+  EXPECT_EQ(w().find("Some") != nullptr, c.some_fica);
+  EXPECT_EQ(w().find("Fica")->get<platform::Button>()->interactable(), c.pressionavel);
+  EXPECT_EQ(w().find("TextoFica")->get<platform::Label>()->text(), c.texto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, ModoOnLine,
+                         ::testing::Values(CasoLoly{"local", false, true, true, "Trocar armazenamento"},
+                                           CasoLoly{"online", true, false, false, "Indisponível no modo OnLine"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+}  // namespace
+}  // namespace remocao_teste
