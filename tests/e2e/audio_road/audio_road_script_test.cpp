@@ -1,0 +1,127 @@
+// The audio road as the real player walks it: build/bin/estante, headless with the fast clock and
+// its sound written to a WAV file (--audio-out pcm:FILE), driven by tests/e2e/audio_road.txt
+// against the stand-in school serving the demo content. The PCM output runs as fast as it can, so
+// the test reads the WAV files while the player runs: the sound of the played tracks must not be
+// silent.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "e2e/audio_road/escola_demo.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kEstante = std::string(ESTANTE_BIN_DIR) + "/estante";
+const std::string kScript = std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/audio_road.txt";
+
+std::string le(const fs::path& arquivo) {
+  std::ifstream in(arquivo, std::ios::binary);
+  std::stringstream texto;
+  texto << in.rdbuf();
+  return texto.str();
+}
+
+// The loudest 16-bit sample of a WAV file's data, also while it is still being written (the
+// sizes in its header may not be final yet); 0 without data.
+int pico(const fs::path& wav) {
+  const std::string b = le(wav);
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return 0;
+  std::size_t at = 12;
+  while (at + 8 <= b.size()) {
+    std::uint32_t tamanho = 0;
+    std::memcpy(&tamanho, b.data() + at + 4, 4);
+    if (b.compare(at, 4, "data") == 0) {
+      int maior = 0;
+      for (std::size_t i = at + 8; i + 1 < b.size(); i += 2) {
+        std::int16_t s = 0;
+        std::memcpy(&s, b.data() + i, 2);
+        maior = std::max(maior, std::abs(static_cast<int>(s)));
+      }
+      return maior;
+    }
+    at += 8 + tamanho + (tamanho & 1);
+  }
+  return 0;
+}
+
+// The loudest sample in any of the player's WAV files ("out.wav", "out-2.wav", ...).
+int pico_da_pasta(const fs::path& pasta) {
+  int maior = 0;
+  std::error_code erro;
+  for (const auto& e : fs::directory_iterator(pasta, erro))
+    if (e.path().extension() == ".wav") maior = std::max(maior, pico(e.path()));
+  return maior;
+}
+
+struct Fim {
+  int codigo = -1;
+  std::string saida;
+  int pico = 0;  // the loudest sample seen while it ran
+};
+
+// Runs the player to its end, reading its WAV files meanwhile.
+Fim roda(std::vector<std::string> args, const fs::path& pasta, const fs::path& pasta_wav) {
+  args.insert(args.begin(), kEstante);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const std::string saida = (pasta / "estante.out").string();
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&acoes, 1, 2);
+  pid_t pid = -1;
+  Fim fim;
+  if (posix_spawn(&pid, kEstante.c_str(), &acoes, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      fim.pico = std::max(fim.pico, pico_da_pasta(pasta_wav));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (WIFEXITED(status)) fim.codigo = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&acoes);
+  fim.pico = std::max(fim.pico, pico_da_pasta(pasta_wav));
+  fim.saida = le(saida);
+  return fim;
+}
+
+TEST(EstradaDoAudioScript, OPlayerPercorreAEstradaEOSomNaoEMudo) {
+  estrada::EscolaDemo escola;
+  ASSERT_TRUE(escola.ok()) << escola.erro();
+  test_support::TempDir temp;
+  const fs::path pasta_wav = temp.file("som");
+  fs::create_directories(pasta_wav);
+  const std::string servidor = "127.0.0.1:" + std::to_string(escola.https_port());
+  Fim estrada = roda({"--headless", "--fast-clock", "--data-dir", temp.file("data"), "--audio-out",
+                      "pcm:" + (pasta_wav / "saida.wav").string(), "--set", "production_server=" + servidor,
+                      "--set", "video_server=127.0.0.1:" + std::to_string(escola.http_port()), "--set",
+                      "ca_file=" + escola.ca(), "--set", "select_key=" + escola.chave(), "--set",
+                      "probe_address=" + escola.https("/probe"), "--set", "device_root=" + temp.file("device"),
+                      "--screenshot-dir", temp.path(), "--script", kScript},
+                     temp.path(), pasta_wav);
+  ASSERT_EQ(estrada.codigo, 0) << estrada.saida;
+  // A spoken phrase at half volume peaks far above the noise floor of a silent file.
+  EXPECT_GT(estrada.pico, 1000) << "the player's sound is silent";
+  EXPECT_EQ(estrada.saida.find(estrada::kSenhaCoordenador), std::string::npos);
+  EXPECT_EQ(estrada.saida.find(escola.chave()), std::string::npos);
+}
+
+}  // namespace
