@@ -143,14 +143,51 @@ TEST_F(Selecao, ListaApagaOsMarcadosEGravaAsVersoesUmaVez) {
   EXPECT_FALSE(ativo("BoxExcluir"));
 }
 
-TEST_F(Selecao, VideosDosLivrosMarcadosSaoApagados) {
+// A downloaded-videos screen as small as it gets: two book covers that can be ticked once the
+// removal list is in selection mode, and the coordinator check that confirms the removal of their videos.
+constexpr const char* kCenaVideos = R"({"objects": [
+  {"name": "Controle", "norect": true, "components": [
+    {"type": "ExcluirListaLivro"},
+    {"type": "Login2", "Usuario": "Usuario", "Senha": "Senha", "Aviso": "Aviso", "BTOK": "BTOK",
+     "Loading": "Loading", "BotaoVoltar": "BotaoVoltar", "Canvas": "Canvas", "CenaMeusVideo": true}]},
+  {"name": "Capas", "rect": {"anchor": "stretch"}, "components": [{"type": "Layout", "kind": "horizontal"}],
+   "children": [
+    {"name": "1", "rect": {"size": [200, 280]}, "components": [{"type": "Image"},
+      {"type": "SelecionaExcluir", "Check": "1/Selecao/Check", "Selecao": "1/Selecao"}],
+     "children": [{"name": "Selecao", "rect": {"anchor": "stretch"},
+       "components": [{"type": "Image"},
+         {"type": "Button", "onClick": {"call": "SelecionaExcluir.Selecionar", "target": "1"}}],
+       "children": [{"name": "Check", "active": false, "rect": {"anchor": "top-right", "size": [40, 40]}}]}]},
+    {"name": "3", "rect": {"size": [200, 280]}, "components": [{"type": "Image"},
+      {"type": "SelecionaExcluir", "Check": "3/Selecao/Check", "Selecao": "3/Selecao"}],
+     "children": [{"name": "Selecao", "rect": {"anchor": "stretch"},
+       "components": [{"type": "Image"},
+         {"type": "Button", "onClick": {"call": "SelecionaExcluir.Selecionar", "target": "3"}}],
+       "children": [{"name": "Check", "active": false, "rect": {"anchor": "top-right", "size": [40, 40]}}]}]}]},
+  {"name": "Excluir", "rect": {"anchor": "top-right", "size": [200, 64]},
+   "components": [{"type": "Image"}, {"type": "Button", "onClick": "ExcluirListaLivro.Excluir"}]},
+  {"name": "Canvas", "rect": {"anchor": "bottom-stretch", "pivot": [0.5, 1], "size": [0, 200]},
+   "components": [{"type": "Canvas", "sort": 10}, {"type": "Image"}],
+   "children": [
+    {"name": "Usuario", "rect": {"anchor": "top-left", "size": [300, 64]}, "components": [{"type": "InputField"}]},
+    {"name": "Senha", "rect": {"anchor": "top-left", "pos": [320, 0], "size": [300, 64]},
+     "components": [{"type": "InputField", "password": true}]},
+    {"name": "BTOK", "rect": {"anchor": "top-left", "pos": [640, 0], "size": [200, 64]},
+     "components": [{"type": "Image"}, {"type": "Button", "onClick": "Login2.CliqueOk"}]},
+    {"name": "BotaoVoltar", "rect": {"anchor": "top-left", "pos": [860, 0], "size": [200, 64]},
+     "components": [{"type": "Image"}, {"type": "Button", "onClick": "Login2.Voltar"}]},
+    {"name": "Loading", "active": false, "rect": {"anchor": "bottom-left", "size": [200, 64]}},
+    {"name": "Aviso", "active": false, "rect": {"anchor": "bottom", "size": [600, 64]},
+     "components": [{"type": "Label", "text": ""}]}]}
+]})";
+
+TEST_F(MundoRemocao, CoordenadorConfirmaERemoveOsVideosDosLivrosMarcados) {
   struct Video {
     const char* livro;
     const char* arquivo;
   };
   const std::vector<Video> videos{{"1", "a.mp4"}, {"2", "b.mp4"}, {"1", "c.mp4"}, {"4", "d.mp4"}, {"3", "e.mp4"}};
   std::filesystem::create_directories(raiz() + "videos");
-  ControleInfos::StrSaveDown.ListaDownload.clear();
   for (const Video& v : videos) {
     std::string caminho = raiz() + "videos/" + v.arquivo;
     std::ofstream(caminho) << "mp4";
@@ -158,12 +195,19 @@ TEST_F(Selecao, VideosDosLivrosMarcadosSaoApagados) {
   }
   std::filesystem::remove(raiz() + "videos/e.mp4");  // a record whose file is gone already
   ControleInfos::SaveDataDown();
-  abre_estante({livro("1", 0), livro("2", 0), livro("3", 0)});
-  entra_na_selecao();
-  marca("1");
-  marca("3");
+  assets().cena("meusVideos", kCenaVideos);
+  assets().cena("telaLivrosVideo", R"({"objects": [{"name": "Vazia", "rect": {"anchor": "stretch"}}]})");
+  w().load("meusVideos");
+  w().frame();
+  ASSERT_TRUE(toca("Excluir"));
+  ASSERT_TRUE(toca("1/Selecao"));
+  ASSERT_TRUE(toca("3/Selecao"));
+  ASSERT_EQ(ExcluirListaLivro::ListaId.size(), 2u);
 
-  w().engine().find_component<ExcluirListaLivro>()->ExcluirLivrosVideo();
+  w().find("Usuario")->get<platform::InputField>()->set_text(school_fixture::kCoordenador.user);
+  w().find("Senha")->get<platform::InputField>()->set_text(school_fixture::kCoordenador.password);
+  ASSERT_TRUE(toca("BTOK"));
+  ASSERT_TRUE(w().run_until([&] { return w().scene() == "telaLivrosVideo"; }, 5));
 
   for (const char* f : {"a.mp4", "c.mp4"}) EXPECT_FALSE(std::filesystem::exists(raiz() + "videos/" + f)) << f;
   for (const char* f : {"b.mp4", "d.mp4"}) EXPECT_TRUE(std::filesystem::exists(raiz() + "videos/" + f)) << f;
@@ -171,7 +215,6 @@ TEST_F(Selecao, VideosDosLivrosMarcadosSaoApagados) {
   std::vector<std::string> ficaram;
   for (const InfosDownload& x : ControleInfos::StrSaveDown.ListaDownload) ficaram.push_back(x.IDLivro + x.StrVideo);
   EXPECT_EQ(ficaram, (std::vector<std::string>{"2b.mp4", "4d.mp4"}));
-  EXPECT_EQ(capas(), (std::vector<std::string>{"1", "2", "3"}));  // the books stay
 }
 
 constexpr const char* kCenaLoly = R"({"objects": [
