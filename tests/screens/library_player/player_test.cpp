@@ -1,11 +1,12 @@
 // The audio player "player" over real tracks through libmpv's null output: in real time for the
-// controls (previous, next, pause, the seek bar, the volume), untimed for the ends of tracks
-// (repeat off and on), and the failures: a track that cannot be opened, no playable file, no
-// folder.
+// controls (previous, next, pause, the seek bar, the volume, repeat), the book picture on narrow
+// screens and the spectrum bars; untimed for the ends of tracks (repeat off and on); and the
+// failures: a track that cannot be opened, no playable file, no folder.
 
 #include <cmath>
 
 #include "core/ControleMensagem.h"
+#include "library/MusicSpectrumController.h"
 #include "library/telaPlay.h"
 #include "platform/media/audio_player.h"
 #include "platform/scene/object.h"
@@ -167,6 +168,47 @@ TEST_F(Player, BackGoesToTheListItCameFrom) {
     w().frame();
     EXPECT_EQ(w().scene(), c.lista) << c.prova;
   }
+}
+
+TEST_F(Player, TheBookPictureWidensOnTheNarrowScreens) {
+  const struct {
+    const char* tela;
+    float largura;
+  } casos[] = {{"1024", 1.25f}, {"800", 1.6f}, {"1280", 1.0f}, {"", 1.0f}};
+  for (const auto& c : casos) {
+    lista_para_o_player(kSons, 0);
+    w().prefs().set_string("screen", c.tela);
+    w().load("player");
+    w().frame();
+    platform::Vec3 escala = w().find("imgLivro")->local_scale();
+    EXPECT_FLOAT_EQ(escala.x, c.largura) << c.tela;
+    EXPECT_FLOAT_EQ(escala.y, 1.0f) << c.tela;
+    EXPECT_EQ(w().find("imgLivro")->get<platform::Image>()->sprite(), "images/Imagens/capa7.png");
+  }
+}
+
+TEST_F(Player, TheSpectrumBarsJumpWithinTheirRangesAndTakeNoFinger) {
+  lista_para_o_player(kSons, 0);
+  w().load("player");
+  w().frame();
+  auto* espectro = player()->object().get<MusicSpectrumController>();
+  ASSERT_TRUE(espectro);
+  ASSERT_EQ(espectro->spectrumScrollbars.size(), 16u);
+  std::vector<float> antes;
+  for (Spectrum* s : espectro->spectrumScrollbars) {
+    EXPECT_FALSE(s->scrollbar->interactable());
+    antes.push_back(s->scrollbar->handle_size());
+  }
+  w().run_seconds(0.1);
+  int mudaram = 0;
+  for (std::size_t i = 0; i < antes.size(); ++i) {
+    Spectrum* s = espectro->spectrumScrollbars[i];
+    EXPECT_GE(s->size, s->minValue);
+    EXPECT_LE(s->size, s->maxValue);
+    EXPECT_NEAR(s->scrollbar->handle_size(), std::min(1.0f, s->size / (s->maxValue - s->minValue)), 1e-5f);
+    mudaram += s->scrollbar->handle_size() != antes[i];
+  }
+  EXPECT_GT(mudaram, 8);
 }
 
 // Untimed: a track ends within a few frames.
