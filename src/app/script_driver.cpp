@@ -20,10 +20,16 @@ namespace {
 
 constexpr double kDefaultTimeout = 10;
 
+// The kind that says what the object is for: its control (a button over its image), else its
+// first widget.
 const char* widget_kind(const Object& o) {
+  const char* first = "";
   for (auto& c : o.components())
-    if (dynamic_cast<platform::Widget*>(c.get())) return c->type();
-  return "";
+    if (auto* w = dynamic_cast<platform::Widget*>(c.get())) {
+      if (w->wants_pointer()) return c->type();
+      if (!*first) first = c->type();
+    }
+  return first;
 }
 
 std::string object_text(const Object& o) {

@@ -1,0 +1,64 @@
+// Script lines run in process against a live engine, where the handlers they reach can be
+// counted: tap-text picks the first active, interactable button with the label, hold calls the
+// hold handler every frame of its time, and dump-tree prints name, tag, state, kind and text.
+
+#include <algorithm>
+
+#include "app/script_driver.h"
+#include "unit/widgets/widget_fixture.h"
+
+namespace {
+
+using widget_test::g_calls;
+
+// A button labelled "Entrar" at row y; extra goes into its object, control into its Button.
+std::string button(const std::string& name, int y, const std::string& extra = "", const std::string& control = "") {
+  return R"({"name": ")" + name + R"(", "tag": "Botao", )" + extra +
+         R"("rect": {"anchor": "top-left", "pos": [100, )" + std::to_string(y) + R"(], "size": [300, 80]},
+     "components": [{"type": "Image"}, {"type": "Button", )" + control +
+         R"("onClick": {"call": "Counter.tap", "arg": ")" + name + R"("}, "onHold": "Counter.hold"}],
+     "children": [{"name": "Texto", "components": [{"type": "Label", "text": "Entrar"}]}]})";
+}
+
+class ScriptLinesTest : public widget_test::WidgetFixture {
+ protected:
+  void SetUp() override {
+    scene("Tela", std::string(R"({"objects": [)") + widget_test::kCounterObject + "," +
+                      R"({"name": "Aviso", "rect": {"anchor": "top-left", "pos": [500, 0], "size": [300, 80]},
+                          "components": [{"type": "Label", "text": "Entrar"}]},)" +
+                      button("Oculto", 0, R"("active": false, )") + "," +
+                      button("Travado", 100, "", R"("interactable": false, )") + "," + button("Livre", 200) + "]}");
+    start_with_input();
+    load("Tela");
+  }
+
+  // Runs the lines a frame at a time, as the player does; the failure text, or "".
+  std::string run(const std::vector<std::string>& lines) {
+    app::ScriptDriver driver({engine(), router(), nullptr, nullptr, ""}, lines);
+    for (int frame = 0; frame < 600 && driver.step(); ++frame) engine().frame();
+    return driver.failure();
+  }
+};
+
+TEST_F(ScriptLinesTest, TapTextTapsTheFirstActiveInteractableButtonWithTheLabel) {
+  EXPECT_EQ(run({"tap-text Entrar"}), "");
+  EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "tap Livre"), 1);
+  EXPECT_EQ(std::count_if(g_calls.begin(), g_calls.end(), [](auto& c) { return c.rfind("tap ", 0) == 0; }), 1);
+  EXPECT_EQ(run({"tap-text Sair"}), "line 1: no active, interactable button labelled \"Sair\"");
+}
+
+TEST_F(ScriptLinesTest, HoldCallsTheHoldHandlerEveryFrameOfItsTime) {
+  EXPECT_EQ(run({"hold Livre 0.5"}), "");
+  auto holds = std::count(g_calls.begin(), g_calls.end(), "hold");
+  EXPECT_GE(holds, 29);  // 30 frames of 1/60 s
+  EXPECT_LE(holds, 31);
+}
+
+TEST_F(ScriptLinesTest, DumpTreeShowsNameTagStateKindAndText) {
+  std::string tree = app::ScriptDriver::dump_tree(engine());
+  for (const char* line : {"scene Tela\n", "  Aviso active Label \"Entrar\"\n", "  Oculto [Botao] inactive Button\n",
+                           "  Livre [Botao] active Button\n", "    Texto active Label \"Entrar\"\n"})
+    EXPECT_NE(tree.find(line), std::string::npos) << line << "in\n" << tree;
+}
+
+}  // namespace
