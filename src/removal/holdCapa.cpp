@@ -30,7 +30,9 @@ void holdCapa::start() {
 }
 
 void holdCapa::le_id() {
-  if (std::optional<int> n = remocao::id_decimal(object().name())) id = *n;
+  std::optional<int> n = remocao::id_decimal(object().name());
+  id_lido_ = n.has_value();
+  id = n.value_or(0);
   guardaID = id;
 }
 
@@ -79,6 +81,11 @@ void holdCapa::apagar() {
     return;
   }
   Prefs::SetString("CenaExcluirLivro", "N");
+  if (!id_lido_) {
+    // A cover whose name is not a book id leads to no folder at all.
+    platform::log::warn("EXCLUIR LIVRO ::: capa sem id " + object().name());
+    return;
+  }
   const int tipo = Estaticos::TIPOdeMIDIA();
   const std::string raiz = Prefs::GetString("CaminhoEscolhido");
   if (remocao::apaga_pastas(raiz, tipo, id) != remocao::Pastas::Ausentes)

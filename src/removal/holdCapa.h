@@ -40,4 +40,5 @@ class holdCapa : public platform::Component {
  private:
   platform::Task rearma();
   void le_id();
+  bool id_lido_ = false;  // the cover's name is a decimal book id
 };
