@@ -217,6 +217,21 @@ TEST_F(ReturningUser, RefreshesTheBookListThenOpensTheShelf) {
   EXPECT_EQ(prefs().string("versoesUsuario"), storage::versoes_padrao());
 }
 
+// The media type read from "Midia" at the screen's start is the one the routing task goes by.
+TEST_F(ReturningUser, TheStoredMediaTypePicksTheFirstScreen) {
+  const struct {
+    int midia;
+    const char* scene;
+  } casos[] = {{0, "telaLivros"}, {1, "download"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.midia);
+    prefs().set_integer("Midia", c.midia);
+    open_sd();
+    ASSERT_TRUE(w().run_until([&] { return w().scene() != "SD"; }, 10));
+    EXPECT_EQ(w().scene(), c.scene);  // the first scene after the storage screen
+  }
+}
+
 struct FalhaLista {
   const char* nome;
   const char* fault;
