@@ -43,9 +43,26 @@ Script lines (one per line; "#" starts a comment; quote arguments with spaces):
   expect-active OBJECT true|false
   expect-pref KEY VALUE
   screenshot FILE                save the current frame as PNG
-  dump-tree [FILE]               the loaded objects, one per line, indented by depth
+  dump-tree [FILE]               the loaded objects, one per line, indented by depth:
+                                 name [tag] active|inactive widget-kind "text"
   quit                           end the run (exit 0)
-A failed line exits 1 with "line N: what failed" and saves a screenshot.
+A passing script exits 0. A failed line exits 1 with "line N: what failed" and saves
+failure-line-N.png in the screenshot folder. Bad arguments or settings exit 2.
+
+Settings (config file lines "key = value", or --set key=value; "-" may stand for "_"):
+  production_server  host[:port] of the web service and content files (HTTPS, port 175)
+  video_server       host[:port] of the video download server (HTTP, port 80)
+  probe_address      https:// address that always answers (reachability)
+  recovery_site      password-recovery site shown in a message
+  platform_site      platform site shown in a notice
+  select_key         the select access key (50 letters and digits; never logged)
+  data_folder        the private data folder (--data-dir)
+  ca_file            certificate authorities for HTTPS ("" = the system's store)
+  device_root        absolute device paths are looked up below it
+  platform           desktop or android
+  application_id     the package name the device reports
+  asset_folder       the packaged asset folder (video catalogue files)
+  audio_output       device, null or pcm:FILE (--audio-out)
 )";
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/settings.h"
 #include "platform/io/picture_codec.h"
 #include "unit/scene/engine_fixture.h"
 
@@ -199,9 +200,20 @@ TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
   EXPECT_EQ(estante({"--script"}).code, 2);
   Outcome r = estante({"--headless", "--fast-clock", "--assets", file("nowhere"), "--audio-out", "null"});
   EXPECT_EQ(r.code, 2);
+}
+
+TEST_F(DriverTest, HelpExplainsEveryFlagScriptLineAndSetting) {
   Outcome help = estante({"--help"});
   EXPECT_EQ(help.code, 0);
-  EXPECT_NE(help.out.find("--prefs"), std::string::npos);
+  std::vector<std::string> words{"--data-dir", "--config", "--headless", "--script", "--audio-out",
+                                 "--screenshot-dir", "--fast-clock", "--assets", "--set", "--prefs", "dump",
+                                 "KEY<TAB>KIND<TAB>VALUE", "wait ", "wait-scene", "wait-pref", "tap ", "tap-text",
+                                 "hold", "type", "slide", "expect-scene", "expect-text", "expect-active",
+                                 "expect-pref", "screenshot", "dump-tree", "quit", "line N:"};
+  // Every setting the player reads, as the settings list them.
+  std::istringstream settings(platform::Settings{}.describe_safe());
+  for (std::string line; std::getline(settings, line);) words.push_back("  " + line.substr(0, line.find(' ')) + " ");
+  for (const auto& word : words) EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
 }  // namespace
