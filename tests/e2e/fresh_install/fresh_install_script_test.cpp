@@ -77,7 +77,9 @@ TEST(FreshInstallScript, ThePlayerWalksTheRoadAndStoresWhatItWrote) {
                  temp.path());
   ASSERT_EQ(road.exit_code, 0) << road.output;
   EXPECT_EQ(road.output.find(school_fixture::kCoordenador.password), std::string::npos);
-  EXPECT_EQ(road.output.find(school_fixture::kSelectKey), std::string::npos);
+  // Nor the access key, the administrator password's hash (by its marker) or a login address.
+  for (const char* secret : {school_fixture::kSelectKey, "$argon2id$", "comando=login"})
+    EXPECT_EQ(road.output.find(secret), std::string::npos) << secret;
 
   Finished dump = run({"--data-dir", data, "--prefs", "dump"}, temp.path());
   ASSERT_EQ(dump.exit_code, 0) << dump.output;
