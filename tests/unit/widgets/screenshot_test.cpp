@@ -1,5 +1,5 @@
 // Headless drawing into PNG files: a label's glyphs (accents included) appear where the label
-// is and nowhere else, and colours, canvas order and clipping come out as designed.
+// is and nowhere else; colours, canvas order, clipping, pictures and fills come out as designed.
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "platform/io/picture_codec.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/renderer.h"
 #include "unit/scene/engine_fixture.h"
@@ -173,6 +175,53 @@ TEST_F(ScreenshotTest, ColoursOrderAndClippingComeOutAsDesigned) {
       {"the canvas colour around", 50, 50, {255, 255, 255}},
       {"content inside a scroll area", 450, 150, {0, 160, 0}},
       {"content clipped outside it", 550, 150, {255, 255, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pixel got = pixel_at(p, c.x, c.y);
+    EXPECT_EQ(got, c.expected) << got.r << ", " << got.g << ", " << got.b;
+  }
+}
+
+// A square of the screen at x, 100, 100 px wide, under the background.
+platform::Object& square(platform::Object& parent, const std::string& name, float x) {
+  platform::Object& o = parent.add_child(name);
+  o.layout().anchor_min = o.layout().anchor_max = o.layout().pivot = {0, 0};
+  o.layout().position = {x, 100};
+  o.layout().size = {100, 100};
+  return o;
+}
+
+TEST_F(ScreenshotTest, PicturesAndFillsComeOutAsDesigned) {
+  // A sprite of two columns, yellow then cyan, and a one-pixel magenta frame for a raw image.
+  Picture columns{2, 2, {255, 200, 0, 255, 0, 200, 255, 255, 255, 200, 0, 255, 0, 200, 255, 255}};
+  auto png = platform::encode_png(columns);
+  engine_test::write_file(assets().file("images/colunas.png"), std::string(png.begin(), png.end()));
+  platform::Object& back = find("Fundo");
+  square(back, "Sprite", 700).add<platform::Image>().set_sprite("images/colunas.png");
+  square(back, "Quadro", 820).add<platform::RawImage>().set_picture(Picture{1, 1, {200, 0, 200, 255}});
+  for (auto [name, x, method] : {std::tuple{"Meia", 940.f, platform::FillMethod::Horizontal},
+                                 std::tuple{"Quarto", 1060.f, platform::FillMethod::Vertical}}) {
+    auto& image = square(back, name, x).add<platform::Image>();
+    image.set_color(platform::Color::rgb255(0, 160, 0));
+    image.set_fill_method(method);
+    image.set_fill_amount(method == platform::FillMethod::Horizontal ? 0.5f : 0.25f);
+  }
+  engine().run_frames(1);
+  Picture p = shot("pictures");
+  struct Case {
+    const char* what;
+    int x, y;
+    Pixel expected;
+  };
+  const Case cases[] = {
+      {"the sprite's left column", 710, 150, {255, 200, 0}},
+      {"the sprite's right column", 790, 150, {0, 200, 255}},
+      {"a raw image's picture", 870, 150, {200, 0, 200}},
+      {"a horizontal fill of a half from the left", 960, 150, {0, 160, 0}},
+      {"and nothing past its half", 1020, 150, {255, 255, 255}},
+      {"a vertical fill of a quarter from the bottom", 1110, 190, {0, 160, 0}},
+      {"and nothing above its quarter", 1110, 150, {255, 255, 255}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
