@@ -86,6 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Metodos, StorageMethod,
                                          Metodo{"online", 2, "/Online/", 1}),
                          [](const auto& i) { return std::string(i.param.nome); });
 
+// A coordinator's storage change leaves the root written as "": the choice comes back, and
+// nothing refreshes or routes until a method is picked.
+TEST_F(SDScreen, AnEmptyStoredRootShowsTheChoiceAgain) {
+  prefs().set_string("CaminhoEscolhido", "");
+  prefs().set_string("entrou1vez", "entrou");
+  open_sd();
+  EXPECT_TRUE(choice_shown());
+  w().run_seconds(1.5);
+  EXPECT_EQ(w().scene(), "SD");
+  EXPECT_EQ(w().engine().find_component<DetectarSD>()->running_tasks(), 0u);
+}
+
 TEST_F(SDScreen, SdCardOnAndroidIsTheFirstMountPointWithTheAppFolder) {
   android();
   fs::create_directories(device("/storage/sdcard1"));
