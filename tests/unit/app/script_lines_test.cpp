@@ -1,10 +1,14 @@
 // Script lines run in process against a live engine, where the handlers they reach can be
 // counted: tap-text picks the first active, interactable button with the label, hold calls the
-// hold handler every frame of its time, and dump-tree prints name, tag, state, kind and text.
+// hold handler every frame of its time, wait-pref waits for a value that comes later, and
+// dump-tree prints name, tag, state, kind and text.
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "app/script_driver.h"
+#include "platform/store/preferences.h"
 #include "unit/widgets/widget_fixture.h"
 
 namespace {
@@ -32,12 +36,20 @@ class ScriptLinesTest : public widget_test::WidgetFixture {
     load("Tela");
   }
 
-  // Runs the lines a frame at a time, as the player does; the failure text, or "".
-  std::string run(const std::vector<std::string>& lines) {
-    app::ScriptDriver driver({engine(), router(), nullptr, nullptr, ""}, lines);
-    for (int frame = 0; frame < 600 && driver.step(); ++frame) engine().frame();
+  // Runs the lines a frame at a time, as the player does, calling each_frame(frame) before each
+  // frame; the failure text, or "".
+  std::string run(const std::vector<std::string>& lines, const std::function<void(int)>& each_frame = {}) {
+    app::ScriptDriver driver({engine(), router(), nullptr, prefs_.get(), ""}, lines);
+    for (frames_run = 0; frames_run < 600 && driver.step(); ++frames_run) {
+      if (each_frame) each_frame(frames_run);
+      engine().frame();
+    }
     return driver.failure();
   }
+
+  engine_test::TempFolder data_;
+  std::unique_ptr<platform::store::Preferences> prefs_ = platform::store::Preferences::open(data_.file("prefs.sqlite"));
+  int frames_run = 0;
 };
 
 TEST_F(ScriptLinesTest, TapTextTapsTheFirstActiveInteractableButtonWithTheLabel) {
@@ -52,6 +64,19 @@ TEST_F(ScriptLinesTest, HoldCallsTheHoldHandlerEveryFrameOfItsTime) {
   auto holds = std::count(g_calls.begin(), g_calls.end(), "hold");
   EXPECT_GE(holds, 29);  // 30 frames of 1/60 s
   EXPECT_LE(holds, 31);
+}
+
+TEST_F(ScriptLinesTest, WaitPrefWaitsForAValueThatComesLaterOrFailsAtItsTimeout) {
+  ASSERT_TRUE(prefs_);
+  auto later = [&](int frame) {
+    if (frame == 20) prefs_->set_string("nome", "Ana");
+    if (frame == 30) prefs_->set_real("volume", 0.5f);
+  };
+  EXPECT_EQ(run({"wait-pref nome Ana 2", "wait-pref volume 0.50 2"}, later), "");
+  EXPECT_GE(frames_run, 30);
+  EXPECT_LT(frames_run, 40);
+  EXPECT_EQ(run({"wait-pref idade 7 0.2"}), "line 1: preference idade reads \"\", not \"7\"");
+  EXPECT_LT(frames_run, 20);
 }
 
 TEST_F(ScriptLinesTest, DumpTreeShowsNameTagStateKindAndText) {
