@@ -272,6 +272,16 @@ INSTANTIATE_TEST_SUITE_P(
                     FalhaLista{"root_missing", "books:status:503", false, "Dados não encontrado, recarregando"}),
     [](const auto& i) { return std::string(i.param.nome); });
 
+// No network at all: the paths file, the book list and the content version all fail, and the
+// pass still ends on the shelf with the list stored earlier.
+TEST_F(ReturningUser, WithoutANetworkTheStoredListLeadsToTheShelf) {
+  w().settings().production_server.port = 1;  // nothing listens there
+  open_sd();
+  expect_single_load_to("telaLivros");
+  EXPECT_EQ(prefs().string("LivrosDisponiveis"), "9|Antigo|a|b|c|d|e|f|1|*");
+  EXPECT_EQ(prefs().string("caminhos"), "");
+}
+
 TEST_F(ReturningUser, UnreadableVersionListIsReportedAndRoutingGoesOn) {
   prefs().set_string("versoesUsuario", "1,x");
   open_sd();
