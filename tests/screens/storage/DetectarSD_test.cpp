@@ -7,6 +7,8 @@
 #include "core/ControleInfos.h"
 #include "core/ControleMensagem.h"
 #include "core/Estaticos.h"
+#include "core/estado.h"
+#include "platform/host/screen.h"
 #include "platform/store/preferences.h"
 #include "sd_world.h"
 #include "service/LivrosZelvo.h"
@@ -300,6 +302,7 @@ TEST_F(ReturningUser, StartWritesMediaTypeVideoListAndDefaults) {
   EXPECT_EQ(Estaticos::TIPOdeMIDIA(), Estaticos::VIDEO);
   EXPECT_EQ(Estaticos::LivrosVideo(), (std::vector<std::string>{"linha zero", "linha um"}));
   EXPECT_EQ(prefs().integer("PriPri"), 0);
+  EXPECT_TRUE(core::tela().never_sleep());
   EXPECT_EQ(prefs().string("caminhos"),
             "/mnt/sdcard,/mnt/external_sd,/mnt/extsd,/sdcard,/storage/sdcard0,/storage/sdcard1,"
             "/storage/extSdCard,/susbcard0,/susbcard1");
