@@ -227,6 +227,10 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "inicioTeste"; }, 0.5));
 
   EXPECT_EQ(arquivos_fora_da_raiz(), std::vector<std::string>{});
+  // A failed extraction keeps the whole archive in the content root; a new attempt replaces it.
+  if (std::string(caso.status) == kFaltaEspaco) {
+    EXPECT_TRUE(fs::is_regular_file(R() + "modulo7.zip"));
+  }
   EXPECT_EQ(versao(3), "1");
   EXPECT_EQ(prefs().integer("VERSAOA3"), 1);
   EXPECT_EQ(versao(7), "0");
@@ -279,6 +283,20 @@ TEST_F(BaixaLivros, BotaoPrincipalSegueAsMarcas) {
               c.vermelho ? platform::style::kRed : kBranco);
     EXPECT_EQ(botao(w_->find("clickDownload"))->interactable(), c.marcas > 0);
   }
+}
+
+// Ticks are collected for ids 0 to 100; the opening of the screen clears exactly those.
+TEST_F(BaixaLivros, MarcasVaoDoZeroAoCem) {
+  prefs().set_integer("Dow_100", 1);
+  prefs().set_integer("Dow_101", 1);
+  abre();
+  EXPECT_EQ(prefs().integer("Dow_100"), 0);
+  EXPECT_EQ(prefs().integer("Dow_101"), 1);
+  for (const char* chave : {"Dow_0", "Dow_100"}) prefs().set_integer(chave, 1);
+  livro(3)->child("Sel")->set_active(true);  // the main button counts visible ticks
+  w_->run_seconds(1.1);
+  ASSERT_TRUE(w_->tap("clickDownload"));
+  EXPECT_EQ(prefs().string("IdDownload"), "0,100,");
 }
 
 TEST_F(BaixaLivros, ModoOnlineBaixaAoTocarEAbreAsLicoes) {
