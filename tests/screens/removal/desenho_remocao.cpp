@@ -35,8 +35,8 @@ const char* kBoxExcluir = R"({
   "components": [{"type": "Image", "color": [255, 255, 255]}],
   "children": [
     {"name": "TextoSelecao", "rect": {"anchor": "left", "pivot": [0, 0.5], "pos": [32, 0], "size": [520, 64]},
-     "components": [{"type": "Label", "text": "Toque nas capas dos livros que deseja excluir.", "size": 24,
-                     "align": "left middle", "color": [33, 33, 38]}]},
+     "components": [{"type": "Label", "text": "Toque nas capas que deseja excluir.", "size": 24,
+                     "align": "left middle", "wrap": false, "color": [33, 33, 38]}]},
     {"name": "CancelarSelecao", "rect": {"anchor": "right", "pivot": [1, 0.5], "pos": [-376, 0], "size": [220, 64]},
      "components": [{"type": "Image", "color": [238, 238, 243]}, {"type": "Button", "onClick": "telaLivros.Recarrega"}],
      "children": [{"name": "Texto", "rect": {"anchor": "stretch"},
