@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/scene/engine.h"
 #include "platform/widgets/canvas.h"
@@ -18,6 +19,7 @@ constexpr const char* kOverlayName = "__MovieOverlay";
 constexpr int kOverlayOrder = 9000;
 constexpr const char* kPlayText = "▶";
 constexpr const char* kPauseText = "❚❚";
+constexpr double kSkipSeconds = 10;
 
 Object* overlay_root() {
   Engine* e = Engine::current();
@@ -63,14 +65,20 @@ std::unique_ptr<Object> build_overlay(const std::string& path, const MediaOutput
   controls.layout().pivot = {0.5f, 1};
   controls.layout().size = {0, 96};
   controls.add<Image>().set_color(style::kShade);
-  Object& play = add_button(controls, "PlayPause", kPauseText, {80, 64}).object();
-  play.layout().anchor_min = play.layout().anchor_max = {0, 0.5f};
-  play.layout().position = {64, 0};
+  // Rewind, play / pause and fast-forward on the left, the seek bar across the rest.
+  const std::pair<const char*, const char*> buttons[] = {{"Back", "◀◀"}, {"PlayPause", kPauseText}, {"Forward", "▶▶"}};
+  float x = 64;
+  for (auto [name, text] : buttons) {
+    Object& b = add_button(controls, name, text, {80, 64}).object();
+    b.layout().anchor_min = b.layout().anchor_max = {0, 0.5f};
+    b.layout().position = {x, 0};
+    x += 96;
+  }
   Object& seek = controls.add_child("Seek");
   seek.layout().anchor_min = {0, 0.5f};
   seek.layout().anchor_max = {1, 0.5f};
-  seek.layout().position = {32, 0};
-  seek.layout().size = {-192, 40};
+  seek.layout().position = {150, 0};  // from 340 px to 40 px before the right edge
+  seek.layout().size = {-380, 40};
   seek.add<Slider>();
 
   Object& close = add_button(*root, "Close", "✕", {64, 64}).object();
@@ -108,6 +116,8 @@ void MovieOverlay::start() {
   seek_ = root.find_path("Controls/Seek")->get<Slider>();
   play_pause_text_ = root.find_path("Controls/PlayPause/Text")->get<Label>();
   root.find_path("Controls/PlayPause")->get<Button>()->on_click().add_listener([this] { toggle_pause(); });
+  root.find_path("Controls/Back")->get<Button>()->on_click().add_listener([this] { movie_.skip(-kSkipSeconds); });
+  root.find_path("Controls/Forward")->get<Button>()->on_click().add_listener([this] { movie_.skip(kSkipSeconds); });
   root.child("Close")->get<Button>()->on_click().add_listener([this] { close(); });
   seek_->on_release().add_listener([this] { seek_to_fraction(seek_->normalized()); });
   movie_.open(path_);

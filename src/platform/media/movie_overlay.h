@@ -4,8 +4,8 @@
 // a seek bar, close). It lives in the persistent scene, so it survives scene loads; it closes by
 // its close button or by itself when the movie ends. Showing it returns at once.
 //
-// Objects, for scripts and tests: "__MovieOverlay" with "Frame" (the picture), "Controls/PlayPause",
-// "Controls/Seek" and "Close".
+// Objects, for scripts and tests: "__MovieOverlay" with "Frame" (the picture), "Controls/Back",
+// "Controls/PlayPause", "Controls/Forward", "Controls/Seek" and "Close".
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // The full-screen movie overlay over a live scene: it draws the movie's frames over the whole
-// screen and takes every touch, its controls pause, seek and close, it outlives a scene load,
-// and it goes away by itself when the movie ends.
+// screen and takes every touch; its controls pause, seek, skip and close; it outlives a scene
+// load, and it goes away by itself when the movie ends.
 
 #include <set>
 
@@ -53,7 +53,7 @@ class MovieOverlayTest : public widget_test::WidgetFixture {
   media_test::MediaFolder folder;
 };
 
-TEST_F(MovieOverlayTest, DrawsTheMovieFullScreenAndItsControlsPauseSeekAndClose) {
+TEST_F(MovieOverlayTest, DrawsTheMovieFullScreenAndItsControlsPauseSeekSkipAndClose) {
   platform::media::play_full_screen_movie(folder.video_mp4(), untimed_null());
   ASSERT_TRUE(frames_until([&] {
     auto* raw = find("__MovieOverlay/Frame").get<platform::RawImage>();
@@ -75,6 +75,8 @@ TEST_F(MovieOverlayTest, DrawsTheMovieFullScreenAndItsControlsPauseSeekAndClose)
   tap({bar.x + bar.w * 0.75f, bar.y + bar.h / 2});
   EXPECT_TRUE(frames_until([&] { return std::abs(overlay().movie().time() - 1.5) < 0.1; }))
       << overlay().movie().time();
+  tap_object("__MovieOverlay/Controls/Back");  // ten seconds back: the start
+  EXPECT_TRUE(frames_until([&] { return overlay().movie().time() < 0.1; })) << overlay().movie().time();
 
   load("Outra");
   ASSERT_TRUE(platform::media::full_screen_movie_open());
