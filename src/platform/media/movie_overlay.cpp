@@ -66,7 +66,8 @@ std::unique_ptr<Object> build_overlay(const std::string& path, const MediaOutput
   controls.layout().size = {0, 96};
   controls.add<Image>().set_color(style::kShade);
   // Rewind, play / pause and fast-forward on the left, the seek bar across the rest.
-  const std::pair<const char*, const char*> buttons[] = {{"Back", "◀◀"}, {"PlayPause", kPauseText}, {"Forward", "▶▶"}};
+  const std::pair<const char*, const char*> buttons[] = {
+      {"Back", "◀◀"}, {"PlayPause", kPauseText}, {"Forward", "▶▶"}};
   float x = 64;
   for (auto [name, text] : buttons) {
     Object& b = add_button(controls, name, text, {80, 64}).object();
