@@ -29,6 +29,7 @@ struct CasoMidia {
   std::vector<std::string> apagadas;
   std::vector<std::string> mantidas;
 };
+void PrintTo(const CasoMidia& c, std::ostream* os) { *os << c.nome; }
 
 class UmLivro : public MundoRemocao, public ::testing::WithParamInterface<CasoMidia> {};
 
@@ -233,6 +234,7 @@ struct CasoLoly {
   bool pressionavel;
   const char* texto;
 };
+void PrintTo(const CasoLoly& c, std::ostream* os) { *os << c.nome; }
 
 class ModoOnLine : public MundoRemocao, public ::testing::WithParamInterface<CasoLoly> {};
 
