@@ -26,7 +26,8 @@ Options:
   --fast-clock          advance 1/60 s per frame without waiting (scripted runs, tests)
   --assets DIR          the application's assets (screen designs, templates, images)
   --prefs ...           read or change the preference store and exit; dump prints
-                        KEY<TAB>KIND<TAB>VALUE per key, sorted
+                        KEY<TAB>KIND<TAB>VALUE per key, sorted (kinds text, integer, real);
+                        get prints the value (exit 1 when the key is missing)
   --help                this text
 
 Script lines (one per line; "#" starts a comment; quote arguments with spaces):
