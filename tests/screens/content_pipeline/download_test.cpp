@@ -154,6 +154,11 @@ TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
   w_.reset();
   w_ = escola::mundo(*escola_, "");
   abre();
+  // The status line draws above the busy overlay, which stays up after a failure.
+  platform::Object* status = w_->find("textoLoading");
+  platform::Object* overlay = w_->find("Loading");
+  ASSERT_EQ(status->parent(), overlay->parent());
+  EXPECT_GT(status->sibling_index(), overlay->sibling_index());
   marca(3);
   marca(7);
   confirma();
