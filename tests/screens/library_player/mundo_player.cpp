@@ -24,7 +24,7 @@ struct Tons {
   test_support::TempDir pasta;
   fs::path ogg = pasta.file("tom.ogg"), mp3 = pasta.file("tom.mp3");
   Tons() {
-    const std::string tom = "ffmpeg -nostdin -y -loglevel error -f lavfi -i sine=frequency=440:duration=2 ";
+    const std::string tom = "ffmpeg -nostdin -y -loglevel error -f lavfi -i sine=frequency=440:duration=4 ";
     if (std::system((tom + "-c:a libvorbis '" + ogg.string() + "' 2>/dev/null").c_str()) != 0 ||
         std::system((tom + "-c:a libmp3lame -b:a 32k '" + mp3.string() + "' 2>/dev/null").c_str()) != 0)
       ADD_FAILURE() << "ffmpeg could not make the test tones";

@@ -29,7 +29,7 @@ class MundoPlayer : public ::testing::Test {
   std::string raiz() const;
   void pasta(const std::string& relativa);
   void arquivo(const std::string& relativo, const std::string& conteudo = "x");
-  // A real two-second tone; the format follows the extension (".ogg", else mp3 bytes).
+  // A real four-second tone; the format follows the extension (".ogg", else mp3 bytes).
   void faixa(const std::string& relativo);
   // The prefs a track list leaves for the player: book 7, lesson "Lição 1", these tracks.
   void lista_para_o_player(const std::string& nomes_sons, int clicado);

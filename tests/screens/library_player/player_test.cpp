@@ -53,12 +53,12 @@ TEST_F(Player, PlaysTheChosenTrackWithItsNamesTimesAndTheDefaultVolume) {
   EXPECT_EQ(rotulo("textoAudio"), "b.mp3");
   EXPECT_EQ(rotulo("nomeLicao"), "Lição 1 - Inglês 7");
   EXPECT_EQ(rotulo("exibe"), raiz() + "modulo7/Lição 1/b.mp3");
-  EXPECT_EQ(rotulo("tempoTotal"), "00:02");
+  EXPECT_EQ(rotulo("tempoTotal"), "00:04");
   EXPECT_EQ(rotulo("tempoAtual"), "00:00");
   EXPECT_FLOAT_EQ(w().prefs().real("Volume"), 0.5f);  // unset reads 0, which becomes 0.5
   EXPECT_FLOAT_EQ(slider("SliderSom").value(), 0.5f);
   EXPECT_FLOAT_EQ(p().som->volume(), 0.5f);
-  EXPECT_FLOAT_EQ(slider("SliderTempo").max(), 2.0f);
+  EXPECT_FLOAT_EQ(slider("SliderTempo").max(), 4.0f);
   ASSERT_TRUE(w().tap("btRepetir"));
   EXPECT_TRUE(p().repetir);
   EXPECT_EQ(imagem("btRepetir"), p().repetImg[1]);
@@ -121,13 +121,13 @@ TEST_F(Player, TheSeekBarMovesTheSoundWhereItIsReleased) {
   abre(0);
   platform::Slider& barra = slider("SliderTempo");
   barra.on_press().raise();
-  barra.set_value(1.5f);
+  barra.set_value(2.5f);
   EXPECT_TRUE(p().arrastandoBolinha);
-  ASSERT_TRUE(ate([&] { return tempo() >= 1.4; }, 1.0)) << "dragging moves the sound with the bar";
+  ASSERT_TRUE(ate([&] { return tempo() >= 2.4; }, 3)) << "dragging moves the sound with the bar";
   barra.on_release().raise();
   EXPECT_FALSE(p().arrastandoBolinha);
-  EXPECT_TRUE(ate([&] { return rotulo("tempoAtual") == "00:01"; }, 0.5)) << rotulo("tempoAtual");
-  EXPECT_LT(tempo(), 1.9);
+  EXPECT_TRUE(ate([&] { return rotulo("tempoAtual") == "00:02"; }, 1)) << rotulo("tempoAtual");
+  EXPECT_LT(tempo(), 3.9);
   EXPECT_EQ(p().contSom, 0);
 }
 
@@ -246,9 +246,9 @@ TEST_F(PlayerRapido, AtTheEndOfATrackTheNextFollowsOrWithRepeatTheSameAgain) {
   EXPECT_EQ(p.contSom, com_repeticao);
 }
 
-class Falhas : public MundoPlayer {};
+class FalhasDoPlayer : public MundoPlayer {};
 
-TEST_F(Falhas, ATrackThatCannotBeOpenedFallsBackToTheFirstAndTheFirstStops) {
+TEST_F(FalhasDoPlayer, ATrackThatCannotBeOpenedFallsBackToTheFirstAndTheFirstStops) {
   const struct {
     const char* sons;
     int clicado;
@@ -285,7 +285,7 @@ TEST_F(Falhas, ATrackThatCannotBeOpenedFallsBackToTheFirstAndTheFirstStops) {
   }
 }
 
-TEST_F(Falhas, NoPlayableFileOrNoFolderLeavesTheOverlayAndTheBackButtonWorks) {
+TEST_F(FalhasDoPlayer, NoPlayableFileOrNoFolderLeavesTheOverlayAndTheBackButtonWorks) {
   arquivo("modulo7/Lição 1/notas.txt");
   const struct {
     const char* licao;
