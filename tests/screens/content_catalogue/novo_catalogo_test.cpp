@@ -116,6 +116,10 @@ TEST_F(CatalogoDeCapas, FalhasDoPedidoDeVersao) {
     if (c.linha) {
       EXPECT_TRUE(w_->run_until([&] { return status_line() == c.linha; }, 5));
       EXPECT_EQ(w_->scene(), c.cena);
+      // The line draws above the busy overlay, which a student without books still sees.
+      platform::Object* overlay = w_->find("Loading");
+      ASSERT_EQ(w_->find("textoLoading")->parent(), overlay->parent());
+      EXPECT_GT(w_->find("textoLoading")->sibling_index(), overlay->sibling_index());
     } else {
       EXPECT_TRUE(w_->run_until([&] { return w_->scene() == c.cena; }, 5));
     }
