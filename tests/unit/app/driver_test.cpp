@@ -202,7 +202,7 @@ TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
   EXPECT_EQ(r.code, 2);
 }
 
-TEST_F(DriverTest, HelpExplainsEveryFlagScriptLineAndSetting) {
+TEST_F(DriverTest, HelpAndReadmeExplainEveryFlagScriptLineAndSetting) {
   Outcome help = estante({"--help"});
   EXPECT_EQ(help.code, 0);
   std::vector<std::string> words{"--data-dir", "--config", "--headless", "--script", "--audio-out",
@@ -210,9 +210,14 @@ TEST_F(DriverTest, HelpExplainsEveryFlagScriptLineAndSetting) {
                                  "KEY<TAB>KIND<TAB>VALUE", "wait ", "wait-scene", "wait-pref", "tap ", "tap-text",
                                  "hold", "type", "slide", "expect-scene", "expect-text", "expect-active",
                                  "expect-pref", "screenshot", "dump-tree", "quit", "line N:"};
-  // Every setting the player reads, as the settings list them.
+  // Every setting the player reads, as the settings list them, in the help and in the README's table.
+  std::string readme = read_file(std::string(ESTANTE_SOURCE_DIR) + "/README.md");
   std::istringstream settings(platform::Settings{}.describe_safe());
-  for (std::string line; std::getline(settings, line);) words.push_back("  " + line.substr(0, line.find(' ')) + " ");
+  for (std::string line; std::getline(settings, line);) {
+    std::string key = line.substr(0, line.find(' '));
+    words.push_back("  " + key + " ");
+    EXPECT_NE(readme.find("| `" + key + "` |"), std::string::npos) << key << " is not in the README";
+  }
   for (const auto& word : words) EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 
