@@ -32,8 +32,21 @@ const char* widget_kind(const Object& o) {
   return first;
 }
 
+// A password field's text as the screen shows it, one "*" a character: the tree and failure
+// messages reach the console and the log, where a password never goes.
+std::string masked(const std::string& text) {
+  std::size_t chars = 0;
+  for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+  return std::string(chars, '*');
+}
+
+bool is_password_field(const Object& o) {
+  auto* f = o.get<platform::InputField>();
+  return f && f->password();
+}
+
 std::string object_text(const Object& o) {
-  if (auto* f = o.get<platform::InputField>()) return f->text();
+  if (auto* f = o.get<platform::InputField>()) return f->password() ? masked(f->text()) : f->text();
   if (auto* l = o.get<platform::Label>()) return l->text();
   return {};
 }
@@ -100,7 +113,11 @@ double ScriptDriver::now() const { return ctx_.engine.clock().real_time(); }
 
 bool ScriptDriver::fail(const std::string& what) {
   failure_ = "line " + std::to_string(current_line_ + 1) + ": " + what;
-  platform::log::error("SCRIPT ::: " + failure_);
+  // The whole text goes to standard error; the log gets the line and its command only, since a
+  // failure may quote a stored value (a password hash) that the log must never carry.
+  auto words = current_line_ < lines_.size() ? split_arguments(lines_[current_line_]) : std::vector<std::string>{};
+  platform::log::error("SCRIPT ::: line " + std::to_string(current_line_ + 1) + " failed (" +
+                       (words.empty() ? std::string() : words[0]) + ")");
   if (ctx_.renderer) {
     ctx_.renderer->draw_frame(ctx_.engine);
     std::string file = screenshot_path("failure-line-" + std::to_string(current_line_ + 1) + ".png");
@@ -303,6 +320,7 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
     Object* o = find_object(arg(1));
     if (!o) return fail("no object " + arg(1));
     std::string want = rest(2), got = label_of(*o);
+    if (got != want && is_password_field(*o)) return fail(arg(1) + " (a password field) reads another text");
     if (got != want) return fail(arg(1) + " reads \"" + got + "\", not \"" + want + "\"");
     return true;
   }

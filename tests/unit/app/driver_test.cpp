@@ -195,6 +195,16 @@ TEST_F(DriverTest, AFailedLineExitsOneNamingItsLine) {
   }
 }
 
+TEST_F(DriverTest, AFailureQuotingAStoredValueKeepsItOutOfTheLog) {
+  ASSERT_EQ(estante({"--prefs", "set", "senha2", "text", "hash-guardado"}).code, 0);
+  Outcome r = script("expect-pref senha2 outro\n");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("line 1: preference senha2 reads \"hash-guardado\""), std::string::npos) << r.err;
+  std::string log = read_file(data_dir() + "/estante.log");
+  EXPECT_NE(log.find("line 1 failed (expect-pref)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("hash-guardado"), std::string::npos) << log;
+}
+
 TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
   EXPECT_EQ(estante({"--nonsense"}).code, 2);
   EXPECT_EQ(estante({"--script"}).code, 2);

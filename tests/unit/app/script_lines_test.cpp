@@ -1,7 +1,7 @@
 // Script lines run in process against a live engine, where the handlers they reach can be
 // counted: tap-text picks the first active, interactable button with the label, hold calls the
-// hold handler every frame of its time, wait-pref waits for a value that comes later, and
-// dump-tree prints name, tag, state, kind and text.
+// hold handler every frame of its time, wait-pref waits for a value that comes later,
+// dump-tree prints name, tag, state, kind and text, and a password shows in neither.
 
 #include <algorithm>
 #include <functional>
@@ -31,7 +31,9 @@ class ScriptLinesTest : public widget_test::WidgetFixture {
                       R"({"name": "Aviso", "rect": {"anchor": "top-left", "pos": [500, 0], "size": [300, 80]},
                           "components": [{"type": "Label", "text": "Entrar"}]},)" +
                       button("Oculto", 0, R"("active": false, )") + "," +
-                      button("Travado", 100, "", R"("interactable": false, )") + "," + button("Livre", 200) + "]}");
+                      button("Travado", 100, "", R"("interactable": false, )") + "," + button("Livre", 200) + "," +
+                      R"({"name": "Senha", "rect": {"anchor": "top-left", "pos": [500, 200], "size": [300, 60]},
+                          "components": [{"type": "InputField", "password": true}]})" + "]}");
     start_with_input();
     load("Tela");
   }
@@ -77,6 +79,15 @@ TEST_F(ScriptLinesTest, WaitPrefWaitsForAValueThatComesLaterOrFailsAtItsTimeout)
   EXPECT_LT(frames_run, 40);
   EXPECT_EQ(run({"wait-pref idade 7 0.2"}), "line 1: preference idade reads \"\", not \"7\"");
   EXPECT_LT(frames_run, 20);
+}
+
+TEST_F(ScriptLinesTest, APasswordNeverShowsInTheTreeOrInAFailure) {
+  EXPECT_EQ(run({"type Senha segredo-ç", "expect-text Senha segredo-ç"}), "");
+  std::string tree = app::ScriptDriver::dump_tree(engine());
+  EXPECT_NE(tree.find("  Senha active InputField \"*********\"\n"), std::string::npos) << tree;
+  std::string failure = run({"expect-text Senha outra"});
+  EXPECT_EQ(failure, "line 1: Senha (a password field) reads another text");
+  EXPECT_EQ((tree + failure).find("segredo"), std::string::npos);
 }
 
 TEST_F(ScriptLinesTest, DumpTreeShowsNameTagStateKindAndText) {
