@@ -8,6 +8,7 @@
 
 #include "app/script_driver.h"
 #include "platform/host/files.h"
+#include "platform/host/screen.h"
 #include "platform/host/log.h"
 #include "platform/media/output.h"
 #include "platform/net/http.h"
@@ -145,9 +146,26 @@ void Player::pace_frame(double frame_started) {
   }
 }
 
+// The desktop stands in for the device's screen: a requested resolution sizes the window (it stays
+// a window: full screen on a desktop would take the whole monitor from the user), and never-sleep
+// holds off the screen saver.
+void Player::follow_screen_requests() {
+  platform::Screen& screen = platform::process_screen();
+  if (screen.resolution_requests() != screen_requests_seen_) {
+    screen_requests_seen_ = screen.resolution_requests();
+    if (SDL_Window* window = renderer_->window()) SDL_SetWindowSize(window, screen.width(), screen.height());
+  }
+  if (screen.never_sleep() != never_sleep_) {
+    never_sleep_ = screen.never_sleep();
+    if (never_sleep_) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+  }
+}
+
 bool Player::frame_once() {
   double started = wall_seconds();
   engine_->frame();
+  follow_screen_requests();
   if (driver_ && !driver_->step()) return false;
   pace_frame(started);
   return !quit_;

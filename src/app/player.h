@@ -39,6 +39,7 @@ class Player {
  private:
   bool frame_once();
   void pace_frame(double frame_started);
+  void follow_screen_requests();
 
   Options options_;
   platform::Settings settings_;
@@ -50,6 +51,8 @@ class Player {
   std::unique_ptr<platform::InputRouter> input_;
   std::unique_ptr<ScriptDriver> driver_;
   bool quit_ = false;
+  int screen_requests_seen_ = 0;
+  bool never_sleep_ = false;
 };
 
 // Registers every component type that screen designs may name.

@@ -14,14 +14,10 @@ platform::Permissions& permissoes_do_processo() {
   static platform::Permissions permissoes;
   return permissoes;
 }
-platform::Screen& tela_do_processo() {
-  static platform::Screen tela;
-  return tela;
-}
 }  // namespace
 
 platform::Permissions& permissoes() { return permissoes_do_processo(); }
-platform::Screen& tela() { return tela_do_processo(); }
+platform::Screen& tela() { return platform::process_screen(); }
 
 }  // namespace core
 

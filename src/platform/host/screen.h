@@ -42,4 +42,7 @@ class Screen {
   int m_resolution_requests { 0 };
 };
 
+// The process's screen: the screens of the system ask it, the window follows it.
+Screen& process_screen();
+
 }  // namespace platform
