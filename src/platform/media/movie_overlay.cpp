@@ -1,10 +1,13 @@
 #include "platform/media/movie_overlay.h"
 
+#include "platform/widgets/back_action.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "platform/scene/engine.h"
+#include "platform/widgets/back_action.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
@@ -122,9 +125,18 @@ void MovieOverlay::start() {
   root.child("Close")->get<Button>()->on_click().add_listener([this] { close(); });
   seek_->on_release().add_listener([this] { seek_to_fraction(seek_->normalized()); });
   movie_.open(path_);
+  // The back action (Escape) closes the movie, as the device's player does.
+  back_action_ = add_back_action([this] {
+    if (object().destroying()) return false;
+    close();
+    return true;
+  });
 }
 
-void MovieOverlay::on_destroy() { movie_.close(); }
+void MovieOverlay::on_destroy() {
+  remove_back_action(back_action_);
+  movie_.close();
+}
 
 void MovieOverlay::toggle_pause() {
   movie_.toggle_pause();

@@ -53,6 +53,7 @@ class MovieOverlay : public Component {
   Label* play_pause_text_ = nullptr;
   std::vector<std::uint8_t> pixels_;
   bool was_playing_ = false;
+  int back_action_ = 0;
 };
 
 }  // namespace platform::media

@@ -8,6 +8,7 @@
 
 #include "platform/scene/engine.h"
 #include "platform/widgets/alert.h"
+#include "platform/widgets/back_action.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/widget.h"
@@ -142,7 +143,7 @@ void InputRouter::key_enter() {
   if (InputField* f = InputField::focused_field()) f->blur();
 }
 
-bool InputRouter::key_escape() { return alert_dismiss(); }
+bool InputRouter::key_escape() { return offer_back_action(); }
 
 void InputRouter::frame() {
   if (!pressed_) return;

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/media/movie_overlay.h"
+#include "platform/widgets/back_action.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "unit/media/media_fixture.h"
@@ -96,6 +97,20 @@ TEST_F(MovieOverlayTest, ClosesByItselfAtTheEndOrWhenTheFileIsMissing) {
   }
   tap({640, 300});
   EXPECT_EQ(g_calls, std::vector<std::string>{"tap Fundo"});
+}
+
+TEST_F(MovieOverlayTest, TheBackActionClosesItAfterTheAlert) {
+  platform::media::play_full_screen_movie(folder.video_mp4(), untimed_null());
+  engine().frame();
+  platform::show_alert("Aviso");
+  engine().settle();
+  EXPECT_TRUE(platform::offer_back_action());  // the alert first
+  engine().settle();
+  EXPECT_TRUE(platform::media::full_screen_movie_open());
+  EXPECT_TRUE(platform::offer_back_action());  // then the movie
+  engine().settle();
+  EXPECT_FALSE(platform::media::full_screen_movie_open());
+  EXPECT_FALSE(platform::offer_back_action());
 }
 
 }  // namespace
