@@ -14,6 +14,7 @@
 #include "platform/store/preferences.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/input.h"
+#include "platform/widgets/label.h"
 #include "screens/library_shelf/mundo_estante.h"
 #include "service/senha_adm.h"
 
@@ -53,6 +54,15 @@ class Licoes : public MundoEstante {
     return n;
   }
   telaLicao& tela() { return *telaLicao::instancia; }
+  // The texts of the shown labels at and below `o`, in tree order.
+  static std::vector<std::string> textos_visiveis(platform::Object* o) {
+    std::vector<std::string> textos;
+    if (!o || !o->active_in_hierarchy()) return textos;
+    if (auto* l = o->get<platform::Label>(); l && !l->text().empty()) textos.push_back(l->text());
+    for (auto& filho : o->children())
+      for (std::string& t : textos_visiveis(filho.get())) textos.push_back(std::move(t));
+    return textos;
+  }
 };
 
 TEST_F(Licoes, NomesComMaisDesabilitamOBotao) {
@@ -159,6 +169,8 @@ TEST_F(Licoes, PastaDoLivroAusenteAvisaEOVoltarFunciona) {
   w().run_seconds(2);
   EXPECT_EQ(rotulo("textoLoading"), telaLicao::kErroInicio);
   EXPECT_TRUE(ativo("Loading"));
+  EXPECT_EQ(textos_visiveis(w().find("Loading")), std::vector<std::string>{telaLicao::kErroInicio})
+      << "the overlay must not read as loading beside the error";
   ASSERT_TRUE(w().tap("chamaBooks"));
   w().frame();
   EXPECT_EQ(w().scene(), "telaLivros");
