@@ -3,6 +3,7 @@
 // folder's name becomes its button, and the path forms ("//" where the root's final "/" meets
 // "/modulo").
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,7 +30,12 @@ std::string pasta_acima(std::string_view caminho);
 struct BotaoLicao {
   std::string rotulo;
   bool habilitado = true;
+  // A label longer than one line of the button wraps; short ones stay on one line, which is
+  // cheaper to draw on long listings.
+  bool quebra = false;
 };
+// The letters (UTF-8 code points) that fit on one line of a lesson button.
+inline constexpr std::size_t kLetrasNumaLinha = 16;
 BotaoLicao botao_licao(std::string_view nome);
 
 // Whether a lesson label names a video file: it contains "MP4" in any letter case.

@@ -123,6 +123,11 @@ void telaLicao::cria_botoes() {
     botao->set_local_rotation({0, 0, 0});
     botao->set_local_scale({kEscalaBotao, kEscalaBotao, kEscalaBotao});
     service::define_rotulo(botao, b.rotulo);
+    if (b.quebra)
+      if (platform::Label* texto = service::rotulo(botao)) {
+        texto->set_wrap(true);
+        texto->set_size(kLetraQuebrada);
+      }
     if (auto* clique = botao->get<clickLoadUsuario>()) {
       clique->id = a + 1;
       clique->licao = b.rotulo;

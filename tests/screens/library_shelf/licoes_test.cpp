@@ -92,6 +92,17 @@ TEST_F(Licoes, NomesComMaisDesabilitamOBotao) {
   EXPECT_FALSE(ativo("voltaVideo"));
 }
 
+TEST_F(Licoes, UmNomeLongoQuebraALinhaEmLetraMenor) {
+  pasta("modulo7/Lição 1");
+  pasta("modulo7/Lição 5 - Conversação no aeroporto");
+  abre();
+  auto* curto = w().find("Lição 1")->get_in_children<platform::Label>();
+  auto* longo = w().find("Lição 5 - Conversação no aeroporto")->get_in_children<platform::Label>();
+  EXPECT_FALSE(curto->style().wrap);
+  EXPECT_TRUE(longo->style().wrap);
+  EXPECT_LT(longo->style().size, curto->style().size);
+}
+
 TEST_F(Licoes, ToqueNumaLicaoAbreAsFaixas) {
   pasta("modulo7/Unidade 1");
   abre();

@@ -70,6 +70,20 @@ TEST(BotaoLicao, ConvencaoDoMais) {
   }
 }
 
+TEST(BotaoLicao, SoRotulosLongosQuebramALinha) {
+  struct Caso {
+    const char* nome;
+    bool quebra;
+  };
+  for (const Caso& c : {Caso{"Lição 1", false},
+                        Caso{"Ação e reação ãã", false},  // 16 letters in 21 bytes: still one line
+                        Caso{"Lição 10 - Revisão", true},
+                        Caso{"Lição 10 - Revisão+", true},  // disabled, its label still wraps
+                        Caso{"Conversação avançada+no aeroporto+", false}}) {  // empty label
+    EXPECT_EQ(library::botao_licao(c.nome).quebra, c.quebra) << c.nome;
+  }
+}
+
 TEST(BotaoLicao, VideoPorMp4EmQualquerCaixa) {
   EXPECT_TRUE(library::e_video("Aula 1.mp4"));
   EXPECT_TRUE(library::e_video("AULA.Mp4"));
