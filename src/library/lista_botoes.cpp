@@ -1,6 +1,7 @@
 #include "library/lista_botoes.h"
 
 #include "library/faixas.h"
+#include "library/pastas.h"
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
@@ -9,6 +10,19 @@
 #include "service/tela.h"
 
 namespace library {
+
+namespace {
+constexpr int kLetraQuebrada = 24;  // three lines of it fit in a list button
+}
+
+void rotula_botao(platform::Object* botao, const std::string& rotulo) {
+  service::define_rotulo(botao, rotulo);
+  if (!rotulo_longo(rotulo)) return;
+  if (platform::Label* texto = service::rotulo(botao)) {
+    texto->set_wrap(true);
+    texto->set_size(kLetraQuebrada);
+  }
+}
 
 void TelaLista::describe(platform::Fields& f) {
   f.component("imgLivro", imgLivro);

@@ -14,6 +14,9 @@ class Scrollbar;
 
 namespace library {
 
+// Sets a list button's label; a label longer than one line of the button wraps in a smaller letter.
+void rotula_botao(platform::Object* botao, const std::string& rotulo);
+
 struct TelaLista {
   platform::Image* imgLivro = nullptr;
   platform::Label* nomeLivro = nullptr;

@@ -62,10 +62,13 @@ BotaoLicao botao_licao(std::string_view nome) {
     if (c != '+') b.rotulo += c;
   if (mais >= 2) b.rotulo.clear();
   b.habilitado = mais == 0;
-  auto letras = std::count_if(b.rotulo.begin(), b.rotulo.end(),
-                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  b.quebra = static_cast<std::size_t>(letras) > kLetrasNumaLinha;
   return b;
+}
+
+bool rotulo_longo(std::string_view rotulo) {
+  auto letras = std::count_if(rotulo.begin(), rotulo.end(),
+                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return static_cast<std::size_t>(letras) > kLetrasNumaLinha;
 }
 
 bool e_video(std::string_view licao) {

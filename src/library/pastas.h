@@ -30,12 +30,12 @@ std::string pasta_acima(std::string_view caminho);
 struct BotaoLicao {
   std::string rotulo;
   bool habilitado = true;
-  // A label longer than one line of the button wraps; short ones stay on one line, which is
-  // cheaper to draw on long listings.
-  bool quebra = false;
 };
-// The letters (UTF-8 code points) that fit on one line of a lesson button.
+
+// The letters (UTF-8 code points) that fit on one line of a list button. A longer label wraps;
+// shorter ones stay on one line, which is cheaper to draw on long listings.
 inline constexpr std::size_t kLetrasNumaLinha = 16;
+bool rotulo_longo(std::string_view rotulo);
 BotaoLicao botao_licao(std::string_view nome);
 
 // Whether a lesson label names a video file: it contains "MP4" in any letter case.

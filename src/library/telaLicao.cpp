@@ -5,6 +5,7 @@
 #include "core/Estaticos.h"
 #include "core/Prefs.h"
 #include "library/clickLoadUsuario.h"
+#include "library/lista_botoes.h"
 #include "library/pastas.h"
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
@@ -122,12 +123,7 @@ void telaLicao::cria_botoes() {
     botao->set_world_position(painel->world_position());
     botao->set_local_rotation({0, 0, 0});
     botao->set_local_scale({kEscalaBotao, kEscalaBotao, kEscalaBotao});
-    service::define_rotulo(botao, b.rotulo);
-    if (b.quebra)
-      if (platform::Label* texto = service::rotulo(botao)) {
-        texto->set_wrap(true);
-        texto->set_size(kLetraQuebrada);
-      }
+    library::rotula_botao(botao, b.rotulo);
     if (auto* clique = botao->get<clickLoadUsuario>()) {
       clique->id = a + 1;
       clique->licao = b.rotulo;

@@ -41,7 +41,6 @@ class telaLicao : public platform::Component {
 
   static inline const std::string kTagBotao = "Sel";
   static constexpr float kEscalaBotao = 0.7f;
-  static constexpr int kLetraQuebrada = 24;  // text size of a label that wraps: three lines fit
   static inline const std::string kErroInicio =
       "Error 07: Falha ao iniciar as lições.\nEntre em contato com a fundação.";
 

@@ -56,7 +56,7 @@ platform::Task telaProva::atualizaLista() {
   for (a = 0; a < static_cast<std::int32_t>(lessons.size()); ++a) {
     platform::Object* botao = tela.cria_botao(lessons[a], kEscalaBotao);
     if (!botao) break;
-    service::define_rotulo(botao, lessons[a]);
+    library::rotula_botao(botao, lessons[a]);
     if (auto* clique = botao->get<clickLoadUsuario>()) {
       clique->id = a + 1;
       clique->licao = lessons[a];

@@ -80,7 +80,7 @@ TEST(BotaoLicao, SoRotulosLongosQuebramALinha) {
                         Caso{"Lição 10 - Revisão", true},
                         Caso{"Lição 10 - Revisão+", true},  // disabled, its label still wraps
                         Caso{"Conversação avançada+no aeroporto+", false}}) {  // empty label
-    EXPECT_EQ(library::botao_licao(c.nome).quebra, c.quebra) << c.nome;
+    EXPECT_EQ(library::rotulo_longo(library::botao_licao(c.nome).rotulo), c.quebra) << c.nome;
   }
 }
 
