@@ -37,23 +37,15 @@ class CanvasInstanciadoGuard : public platform::Component {
 };
 
 void ControleInfos::LoadSave() {
-  core::registros::carregar(
-      kChaveSave, kTipoSave,
-      [](const std::string& texto) {
-        Save lido;
-        if (!core::registros::ler(texto, lido)) return false;
-        StrSave = std::move(lido);
-        return true;
-      },
-      [] {
-        StrSave.AparecerInstrucao = true;
-        StrSave.SenhaApp = "";
-        StrSave.MetodoGravacao = 0;
-        StrSave.StrMidia = "Audio";
-        StrSave.Usuario = "";
-        StrSave.TipoUsuario = "";
-        SaveData();
-      });
+  core::registros::carregar_em(kChaveSave, kTipoSave, StrSave, [] {
+    StrSave.AparecerInstrucao = true;
+    StrSave.SenhaApp = "";
+    StrSave.MetodoGravacao = 0;
+    StrSave.StrMidia = "Audio";
+    StrSave.Usuario = "";
+    StrSave.TipoUsuario = "";
+    SaveData();
+  });
 }
 
 void ControleInfos::SaveData() {
@@ -66,18 +58,10 @@ void ControleInfos::SalvarCaminhoPasta(const std::string& strPasta) {
 }
 
 void ControleInfos::LoadSaveDownload() {
-  core::registros::carregar(
-      kChaveDown, kTipoDown,
-      [](const std::string& texto) {
-        SaveDownload lido;
-        if (!core::registros::ler(texto, lido)) return false;
-        StrSaveDown = std::move(lido);
-        return true;
-      },
-      [] {
-        StrSaveDown.ListaDownload = {};
-        SaveDataDown();
-      });
+  core::registros::carregar_em(kChaveDown, kTipoDown, StrSaveDown, [] {
+    StrSaveDown.ListaDownload = {};
+    SaveDataDown();
+  });
 }
 
 void ControleInfos::SaveDataDown() {

@@ -12,18 +12,10 @@ const std::string kTipo = "ControleLivros.Save";
 }  // namespace
 
 void ControleLivros::LoadSave() {
-  core::registros::carregar(
-      kChave, kTipo,
-      [](const std::string& texto) {
-        Save lido;
-        if (!core::registros::ler(texto, lido)) return false;
-        StrSave = std::move(lido);
-        return true;
-      },
-      [] {
-        StrSave.ListaDownload = {};
-        SaveData();
-      });
+  core::registros::carregar_em(kChave, kTipo, StrSave, [] {
+    StrSave.ListaDownload = {};
+    SaveData();
+  });
 }
 
 void ControleLivros::SaveData() {

@@ -25,68 +25,91 @@ void campo(const ordered_json& j, const char* nome, int& valor) {
   if (it != j.end() && it->is_number_integer()) valor = it->get<int>();
 }
 
+// Each record's members, named and in field order, in one list that serves writing and reading.
+template <typename R>
+struct Membros;
 
-ordered_json json_de(const ControleInfos::InfoLivro& x) {
-  ordered_json j = ordered_json::object();
-  j["ID"] = x.ID;
-  j["Livro"] = x.Livro;
-  j["StrVersao"] = x.StrVersao;
-  j["Audio"] = x.Audio;
-  j["Video"] = x.Video;
-  j["Caminho"] = x.Caminho;
-  return j;
-}
-void ler_de(const ordered_json& j, ControleInfos::InfoLivro& x) {
-  campo(j, "ID", x.ID);
-  campo(j, "Livro", x.Livro);
-  campo(j, "StrVersao", x.StrVersao);
-  campo(j, "Audio", x.Audio);
-  campo(j, "Video", x.Video);
-  campo(j, "Caminho", x.Caminho);
-}
+template <>
+struct Membros<ControleInfos::InfoLivro> {
+  template <typename X, typename V>
+  static void visitar(X& x, V&& v) {
+    v("ID", x.ID);
+    v("Livro", x.Livro);
+    v("StrVersao", x.StrVersao);
+    v("Audio", x.Audio);
+    v("Video", x.Video);
+    v("Caminho", x.Caminho);
+  }
+};
 
-ordered_json json_de(const InfosDownload& x) {
-  ordered_json j = ordered_json::object();
-  j["IDLivro"] = x.IDLivro;
-  j["StrVideo"] = x.StrVideo;
-  j["StrPasta"] = x.StrPasta;
-  j["StrCaminho"] = x.StrCaminho;
-  return j;
-}
-void ler_de(const ordered_json& j, InfosDownload& x) {
-  campo(j, "IDLivro", x.IDLivro);
-  campo(j, "StrVideo", x.StrVideo);
-  campo(j, "StrPasta", x.StrPasta);
-  campo(j, "StrCaminho", x.StrCaminho);
-}
+template <>
+struct Membros<InfosDownload> {
+  template <typename X, typename V>
+  static void visitar(X& x, V&& v) {
+    v("IDLivro", x.IDLivro);
+    v("StrVideo", x.StrVideo);
+    v("StrPasta", x.StrPasta);
+    v("StrCaminho", x.StrCaminho);
+  }
+};
 
-ordered_json json_de(const ControleLivros::InfoLivro& x) {
-  ordered_json j = ordered_json::object();
-  j["ID"] = x.ID;
-  j["Livro"] = x.Livro;
-  j["StrVersao"] = x.StrVersao;
-  j["TipoMidia"] = x.TipoMidia;
-  j["Caminho"] = x.Caminho;
-  return j;
-}
-void ler_de(const ordered_json& j, ControleLivros::InfoLivro& x) {
-  campo(j, "ID", x.ID);
-  campo(j, "Livro", x.Livro);
-  campo(j, "StrVersao", x.StrVersao);
-  campo(j, "TipoMidia", x.TipoMidia);
-  campo(j, "Caminho", x.Caminho);
-}
+template <>
+struct Membros<ControleLivros::InfoLivro> {
+  template <typename X, typename V>
+  static void visitar(X& x, V&& v) {
+    v("ID", x.ID);
+    v("Livro", x.Livro);
+    v("StrVersao", x.StrVersao);
+    v("TipoMidia", x.TipoMidia);
+    v("Caminho", x.Caminho);
+  }
+};
 
-template <typename T>
-ordered_json array_de(const std::vector<T>& itens) {
-  ordered_json a = ordered_json::array();
-  for (const auto& x : itens) a.push_back(json_de(x));
-  return a;
-}
+template <>
+struct Membros<ControleInfos::Save> {
+  template <typename X, typename V>
+  static void visitar(X& x, V&& v) {
+    v("AparecerInstrucao", x.AparecerInstrucao);
+    v("SenhaApp", x.SenhaApp);
+    v("MetodoGravacao", x.MetodoGravacao);
+    v("StrMidia", x.StrMidia);
+    v("Usuario", x.Usuario);
+    v("TipoUsuario", x.TipoUsuario);
+    v("CaminhoPasta", x.CaminhoPasta);
+    v("ListaDownload", x.ListaDownload);
+  }
+};
+
+template <>
+struct Membros<ControleInfos::SaveDownload> {
+  template <typename X, typename V>
+  static void visitar(X& x, V&& v) {
+    v("ListaDownload", x.ListaDownload);
+  }
+};
+
+template <>
+struct Membros<ControleLivros::Save> {
+  template <typename X, typename V>
+  static void visitar(X& x, V&& v) {
+    v("ListaDownload", x.ListaDownload);
+  }
+};
+
+template <typename R>
+ordered_json json_de(const R& x);
 
 // Lists keep only their object elements, in order.
 template <typename T>
-void lista(const ordered_json& j, const char* nome, std::vector<T>& valor) {
+void campo(const ordered_json& j, const char* nome, std::vector<T>& valor);
+
+template <typename R>
+void ler_de(const ordered_json& j, R& x) {
+  Membros<R>::visitar(x, [&j](const char* nome, auto& valor) { campo(j, nome, valor); });
+}
+
+template <typename T>
+void campo(const ordered_json& j, const char* nome, std::vector<T>& valor) {
   auto it = j.find(nome);
   if (it == j.end() || !it->is_array()) return;
   valor.clear();
@@ -98,64 +121,46 @@ void lista(const ordered_json& j, const char* nome, std::vector<T>& valor) {
   }
 }
 
-bool objeto(const std::string& texto, ordered_json& j) {
-  return platform::json::parse(texto, j) && j.is_object();
+template <typename T>
+ordered_json valor_json(const T& valor) {
+  return valor;
+}
+template <typename T>
+ordered_json valor_json(const std::vector<T>& itens) {
+  ordered_json a = ordered_json::array();
+  for (const auto& x : itens) a.push_back(json_de(x));
+  return a;
+}
+
+template <typename R>
+ordered_json json_de(const R& x) {
+  ordered_json j = ordered_json::object();
+  Membros<R>::visitar(x, [&j](const char* nome, const auto& valor) { j[nome] = valor_json(valor); });
+  return j;
+}
+
+template <typename R>
+std::string texto_de(const R& x) {
+  return platform::json::dump_compact(json_de(x));
+}
+
+template <typename R>
+bool ler_texto(const std::string& texto, R& x) {
+  ordered_json j;
+  if (!platform::json::parse(texto, j) || !j.is_object()) return false;
+  ler_de(j, x);
+  return true;
 }
 
 }  // namespace
 
-std::string escrever(const ControleInfos::Save& s) {
-  ordered_json j = ordered_json::object();
-  j["AparecerInstrucao"] = s.AparecerInstrucao;
-  j["SenhaApp"] = s.SenhaApp;
-  j["MetodoGravacao"] = s.MetodoGravacao;
-  j["StrMidia"] = s.StrMidia;
-  j["Usuario"] = s.Usuario;
-  j["TipoUsuario"] = s.TipoUsuario;
-  j["CaminhoPasta"] = s.CaminhoPasta;
-  j["ListaDownload"] = array_de(s.ListaDownload);
-  return platform::json::dump_compact(j);
-}
+std::string escrever(const ControleInfos::Save& s) { return texto_de(s); }
+std::string escrever(const ControleInfos::SaveDownload& s) { return texto_de(s); }
+std::string escrever(const ControleLivros::Save& s) { return texto_de(s); }
 
-std::string escrever(const ControleInfos::SaveDownload& s) {
-  ordered_json j = ordered_json::object();
-  j["ListaDownload"] = array_de(s.ListaDownload);
-  return platform::json::dump_compact(j);
-}
-
-std::string escrever(const ControleLivros::Save& s) {
-  ordered_json j = ordered_json::object();
-  j["ListaDownload"] = array_de(s.ListaDownload);
-  return platform::json::dump_compact(j);
-}
-
-bool ler(const std::string& texto, ControleInfos::Save& s) {
-  ordered_json j;
-  if (!objeto(texto, j)) return false;
-  campo(j, "AparecerInstrucao", s.AparecerInstrucao);
-  campo(j, "SenhaApp", s.SenhaApp);
-  campo(j, "MetodoGravacao", s.MetodoGravacao);
-  campo(j, "StrMidia", s.StrMidia);
-  campo(j, "Usuario", s.Usuario);
-  campo(j, "TipoUsuario", s.TipoUsuario);
-  campo(j, "CaminhoPasta", s.CaminhoPasta);
-  lista(j, "ListaDownload", s.ListaDownload);
-  return true;
-}
-
-bool ler(const std::string& texto, ControleInfos::SaveDownload& s) {
-  ordered_json j;
-  if (!objeto(texto, j)) return false;
-  lista(j, "ListaDownload", s.ListaDownload);
-  return true;
-}
-
-bool ler(const std::string& texto, ControleLivros::Save& s) {
-  ordered_json j;
-  if (!objeto(texto, j)) return false;
-  lista(j, "ListaDownload", s.ListaDownload);
-  return true;
-}
+bool ler(const std::string& texto, ControleInfos::Save& s) { return ler_texto(texto, s); }
+bool ler(const std::string& texto, ControleInfos::SaveDownload& s) { return ler_texto(texto, s); }
+bool ler(const std::string& texto, ControleLivros::Save& s) { return ler_texto(texto, s); }
 
 void gravar(const std::string& chave, const std::string& texto, const std::string& linha_log) {
   Prefs::SetString(chave, texto);

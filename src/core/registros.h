@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
@@ -29,5 +30,20 @@ void gravar(const std::string& chave, const std::string& texto, const std::strin
 void carregar(const std::string& chave, const std::string& tipo,
               const std::function<bool(const std::string&)>& ler_texto,
               const std::function<void()>& criar);
+
+// carregar for a record kept in `destino`: a stored text that reads replaces it whole.
+template <typename R>
+void carregar_em(const std::string& chave, const std::string& tipo, R& destino,
+                 const std::function<void()>& criar) {
+  carregar(
+      chave, tipo,
+      [&destino](const std::string& texto) {
+        R lido;
+        if (!ler(texto, lido)) return false;
+        destino = std::move(lido);
+        return true;
+      },
+      criar);
+}
 
 }  // namespace core::registros
