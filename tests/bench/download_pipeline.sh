@@ -6,15 +6,10 @@
 #   pipeline_peak_mib_above_idle, pipeline_longest_frame_gap_ms
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/bench/lib.sh
 bin_dir="${ESTANTE_BIN_DIR:-build/bin}"
 server="${SCHOOL_SERVER:-$bin_dir/school-server}"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work
 
 book=9
 content="$work/content"
@@ -26,14 +21,7 @@ done
 echo "$book|Livro grande|$book|x|x|1|S|X|1" > "$content/books.txt"
 openssl rand -hex 25 > "$content/select-key.txt"
 
-"$server" --content "$content" --https-port 0 --http-port 0 --quiet > "$work/out" 2> "$work/err" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "listening" "$work/out" 2>/dev/null && break
-  sleep 0.1
-done
-port="$(sed -n 's|.*listening https://127.0.0.1:\([0-9]*\) .*|\1|p' "$work/out")"
-[ -n "$port" ] || { echo "download_pipeline.sh: the server did not start" >&2; cat "$work/err" >&2; exit 1; }
+start_school_server "$server" "$content" download_pipeline.sh
 ca="$content/tls/ca.pem"
 url="https://127.0.0.1:$port/zelvoorlannew/sounds/AudiosPlayer/modulo$book.zip"
 curl -s -o /dev/null --cacert "$ca" "$url"  # builds the archive

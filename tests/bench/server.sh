@@ -6,14 +6,9 @@
 #   server_archive_build_300mb: X s       (the first request, build included)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/bench/lib.sh
 server="${SCHOOL_SERVER:-build/bin/school-server}"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work
 
 content="$work/content"
 lesson="$content/audio/modulo1/Lição 1"
@@ -21,14 +16,7 @@ mkdir -p "$lesson"
 for i in 1 2 3; do head -c 100000000 /dev/urandom > "$lesson/Faixa 0$i.mp3"; done
 openssl rand -hex 25 > "$content/select-key.txt"
 
-"$server" --content "$content" --https-port 0 --http-port 0 --quiet > "$work/out" 2> "$work/err" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "listening" "$work/out" 2>/dev/null && break
-  sleep 0.1
-done
-port="$(sed -n 's|.*listening https://127.0.0.1:\([0-9]*\) .*|\1|p' "$work/out")"
-[ -n "$port" ] || { echo "server.sh: the server did not start" >&2; cat "$work/err" >&2; exit 1; }
+start_school_server "$server" "$content" server.sh
 url="https://127.0.0.1:$port/zelvoorlannew/sounds/AudiosPlayer/modulo1.zip"
 fetch() { curl -s -o /dev/null --cacert "$content/tls/ca.pem" -w "$1" "$url"; }
 

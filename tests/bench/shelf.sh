@@ -7,12 +7,7 @@
 #   lessons_1000_build_ms: X ms
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source tests/bench/lib.sh
 bin_dir="${ESTANTE_BIN_DIR:-build/bin}"
-log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
-# The player's log lines go to stderr; they are shown only when the run fails.
-if ! SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin_dir/shelf_bench" 2>"$log"; then
-  echo "shelf bench: the run failed" >&2
-  tail -20 "$log" >&2
-  exit 1
-fi
+bench_work
+run_showing_log_on_failure "shelf bench" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin_dir/shelf_bench"

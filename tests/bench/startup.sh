@@ -7,16 +7,11 @@
 # ESTANTE_BENCH_BIN points at another build's bin folder (default: build/bin of the release preset).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/lib.sh"
 bin_dir="${ESTANTE_BENCH_BIN:-$here/../../build/bin}"
 estante="$bin_dir/estante"
 server="$bin_dir/school-server"
-work="$(mktemp -d)"
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+bench_work
 
 # A tiny school: three books, a select key; the server makes its certificate at the first start.
 content="$work/content"
@@ -28,14 +23,7 @@ printf '%s\n' "1|Inglês 1|a|b|c|d|e|f|3|" "2|Inglês 2|a|b|c|d|e|f|2|" "3|Espan
   > "$content/books.txt"
 printf '/mnt/sdcard,/sdcard' > "$content/caminhos.txt"
 
-"$server" --content "$content" --https-port 0 --http-port 0 --quiet > "$work/out" 2> "$work/err" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q "listening" "$work/out" 2>/dev/null && break
-  sleep 0.1
-done
-port="$(sed -n 's|.*listening https://127.0.0.1:\([0-9]*\) .*|\1|p' "$work/out")"
-[ -n "$port" ] || { echo "startup.sh: the server did not start" >&2; cat "$work/err" >&2; exit 1; }
+start_school_server "$server" "$content" startup.sh
 
 data="$work/data"
 mkdir -p "$data/Orlan Audios"
