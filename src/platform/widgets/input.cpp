@@ -76,6 +76,7 @@ Widget* InputRouter::hit(Vec2 p) const {
 Widget* InputRouter::target_at(Vec2 p) const { return taker_from(hit(p)); }
 
 void InputRouter::pointer_down(Vec2 p) {
+  pointer_at_ = p;
   Widget* top = hit(p);
   // A touch outside an open alert dismisses it and goes no further.
   if (alert_take_touch(top)) return;
@@ -89,6 +90,7 @@ void InputRouter::pointer_down(Vec2 p) {
 }
 
 void InputRouter::pointer_move(Vec2 p) {
+  pointer_at_ = p;
   if (!pressed_) return;
   if (!still_there(engine_, pressed_object_, pressed_)) {
     pressed_ = nullptr;
@@ -110,6 +112,7 @@ void InputRouter::pointer_move(Vec2 p) {
 }
 
 void InputRouter::pointer_up(Vec2 p) {
+  pointer_at_ = p;
   if (!pressed_) return;
   Widget* w = pressed_;
   pressed_ = nullptr;
@@ -174,9 +177,11 @@ bool InputRouter::handle_sdl(const SDL_Event& e) {
       if (e.button.button == SDL_BUTTON_LEFT) pointer_up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
       break;
     case SDL_MOUSEWHEEL: {
-      int x, y;
-      SDL_GetMouseState(&x, &y);
-      wheel({static_cast<float>(x), static_cast<float>(y)}, static_cast<float>(e.wheel.y));
+      // SDL_GetMouseState() would give window pixels, which miss the list once the window is
+      // resized; the motion events before the wheel carry the logical position.
+      float amount = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
+      wheel(pointer_at_, amount);
       break;
     }
     case SDL_TEXTINPUT: text(e.text.text); break;

@@ -47,6 +47,8 @@ class InputRouter {
   Widget* pressed_ = nullptr;
   Object* pressed_object_ = nullptr;
   Vec2 down_at_{0, 0};
+  // Where the mouse last was, in logical pixels: the wheel event carries no logical position.
+  Vec2 pointer_at_{0, 0};
   bool dragged_ = false;
 };
 

@@ -2,6 +2,8 @@
 // a slider follows a drag, a drag inside a scroll area scrolls it instead of clicking, and an
 // open alert takes the next touch.
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -175,6 +177,31 @@ TEST_F(InputTest, ADragInAScrollAreaScrollsItAndClicksNothing) {
   engine().frame();
   tap({1050, 450});
   EXPECT_EQ(g_calls, (Calls{"tap Item2", "tap Item9"}));
+}
+
+// The window's events arrive in logical pixels; the wheel scrolls the list under the mouse's last
+// logical position, wherever the window's own pixels would point.
+TEST_F(InputTest, TheWheelFromTheWindowScrollsTheListUnderTheMouse) {
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 1050;
+  motion.motion.y = 300;
+  router().handle_sdl(motion);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = -1;
+  router().handle_sdl(wheel);
+  EXPECT_FLOAT_EQ(find("Conteudo").anchored_position().y, -60);
+
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  wheel.wheel.y = 1;
+  router().handle_sdl(wheel);
+  EXPECT_FLOAT_EQ(find("Conteudo").anchored_position().y, -120);
+
+  motion.motion.x = 200;  // off the list: the wheel scrolls nothing
+  router().handle_sdl(motion);
+  router().handle_sdl(wheel);
+  EXPECT_FLOAT_EQ(find("Conteudo").anchored_position().y, -120);
 }
 
 TEST_F(InputTest, AScrollBarAndItsAreaFollowEachOther) {
