@@ -2,14 +2,34 @@
 
 #include <memory>
 
+#include "platform/scene/component.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
+#include "platform/widgets/back_action.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
 
 namespace core {
 
 namespace {
+
+// The back action (Escape, the device's back key) closes the newest box as its OK does. The
+// action lives as long as the box: ending the box, by OK or with its scene, takes it away.
+class FechaPeloVoltar : public platform::Component {
+  ESTANTE_COMPONENT(FechaPeloVoltar)
+ public:
+  ~FechaPeloVoltar() override { platform::remove_back_action(acao_); }
+  void liga(std::function<void()> fechar) {
+    acao_ = platform::add_back_action([this, fechar = std::move(fechar)] {
+      if (object().destroying()) return false;
+      fechar();
+      return true;
+    });
+  }
+
+ private:
+  int acao_ = 0;
+};
 
 void preencher_box(platform::Object& box, const std::string& msg,
                    const std::function<void()>& fechar) {
@@ -39,6 +59,7 @@ platform::Object* criar_caixa_mensagem(const std::string& msg,
   };
   for (const auto& filho : caixa->children())
     if (filho->name() == "BoxMsg") preencher_box(*filho, msg, fechar);
+  caixa->add<FechaPeloVoltar>().liga(fechar);
   return caixa;
 }
 

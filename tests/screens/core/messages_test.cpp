@@ -11,6 +11,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/widgets/alert.h"
+#include "platform/widgets/back_action.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
 #include "host_assets.h"
@@ -106,6 +107,28 @@ TEST_F(Messages, TheLoadingOverlayTakesTouchesUntilItGoes) {
   w.frame();
   EXPECT_TRUE(w.find("Clicou")->active_in_hierarchy());
   EXPECT_TRUE(w.tap("Clicou"));
+}
+
+// Escape closes the newest box first, as its OK would, and is free again once no box is open,
+// also after a scene load took a box away.
+TEST_F(Messages, TheBackActionClosesTheNewestBox) {
+  ControleMensagem::InstanciaMsg("primeira");
+  ControleInfos::InstanciaMsg("segunda");
+  w.frame();
+  EXPECT_TRUE(platform::offer_back_action());
+  w.frame();
+  EXPECT_EQ(boxes(), std::vector<std::string>{"primeira"});
+  EXPECT_EQ(ControleInfos::CanvasInstanciado(), nullptr);
+  EXPECT_TRUE(platform::offer_back_action());
+  w.frame();
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_FALSE(platform::offer_back_action());
+
+  ControleMensagem::InstanciaMsg("de novo");
+  w.frame();
+  w.load("telaLicao");
+  w.frame();
+  EXPECT_FALSE(platform::offer_back_action());
 }
 
 TEST_F(Messages, ALoadedSceneRemovesOpenBoxesAndForgetsTheTrackedOne) {
