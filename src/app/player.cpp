@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/runtime.h"
 #include "app/script_driver.h"
 #include "platform/host/files.h"
 #include "platform/host/screen.h"
@@ -44,10 +45,10 @@ Player::Player(Options options, platform::Settings settings)
 
 Player::~Player() {
   driver_.reset();
-  input_.reset();
-  engine_.reset();
-  renderer_.reset();
-  http_.reset();
+  runtime_.input.reset();
+  runtime_.engine.reset();
+  runtime_.renderer.reset();
+  runtime_.http.reset();
   SDL_Quit();
 }
 
@@ -61,48 +62,35 @@ bool Player::start() {
   platform::log::info("ESTANTE ::: start");
   platform::media::set_default_output(media_output(settings_.audio_output));
 
-  prefs_ = platform::store::Preferences::open(data + "/prefs.sqlite");
-  if (!prefs_) {
+  if (!open_stores(runtime_, data)) {
     std::fprintf(stderr, "estante: cannot open the preference store in %s\n", data.c_str());
     return false;
   }
-  credentials_ = platform::store::CredentialStore::open(data);
-  platform::net::HttpOptions http_options;
-  http_options.ca_file = settings_.ca_file;
-  http_ = std::make_unique<platform::net::HttpClient>(http_options);
+  runtime_.http = make_http_client(settings_.ca_file);
 
   platform::Engine::Options eo;
   eo.assets_dir = options_.assets_dir;
   eo.clock_mode = options_.fast_clock ? platform::Clock::Mode::Stepped : platform::Clock::Mode::Real;
-  engine_ = std::make_unique<platform::Engine>(eo);
+  runtime_.engine = std::make_unique<platform::Engine>(eo);
   auto mode = options_.headless ? platform::Renderer::Mode::Headless : platform::Renderer::Mode::Window;
-  renderer_ = platform::Renderer::create(mode, engine_->screen_size(), options_.assets_dir);
-  if (!renderer_) {
+  runtime_.renderer = platform::Renderer::create(mode, runtime_.engine->screen_size(), options_.assets_dir);
+  if (!runtime_.renderer) {
     std::fprintf(stderr, "estante: cannot open the screen (see the log)\n");
     return false;
   }
-  input_ = std::make_unique<platform::InputRouter>(*engine_);
+  runtime_.input = std::make_unique<platform::InputRouter>(*runtime_.engine);
 
-  platform::Services& s = engine_->services();
-  s.settings = &settings_;
-  s.prefs = prefs_.get();
-  s.credentials = credentials_.get();
-  s.http = http_.get();
-  s.renderer = renderer_.get();
-  s.input = input_.get();
-
-  register_components(*engine_);
-  engine_->on_pump = [this] { http_->pump(); };
-  engine_->on_input = [this] {
+  wire(runtime_, settings_);
+  runtime_.engine->on_input = [this] {
     SDL_Event e;
     while (SDL_PollEvent(&e))
-      if (input_->handle_sdl(e)) quit_ = true;
-    input_->frame();
+      if (runtime_.input->handle_sdl(e)) quit_ = true;
+    runtime_.input->frame();
   };
-  engine_->on_draw = [this] {
+  runtime_.engine->on_draw = [this] {
     if (!platform::take_screen_invalidation()) return;
-    renderer_->draw_frame(*engine_);
-    if (renderer_->mode() == platform::Renderer::Mode::Window) renderer_->present();
+    runtime_.renderer->draw_frame(*runtime_.engine);
+    if (runtime_.renderer->mode() == platform::Renderer::Mode::Window) runtime_.renderer->present();
   };
 
   if (!options_.script_file.empty()) {
@@ -113,18 +101,20 @@ bool Player::start() {
       return false;
     }
     std::string shots = options_.screenshot_dir.empty() ? data : options_.screenshot_dir;
-    ScriptDriver::Context ctx{*engine_, *input_, renderer_.get(), prefs_.get(), shots};
+    ScriptDriver::Context ctx{*runtime_.engine, *runtime_.input, runtime_.renderer.get(),
+                              runtime_.prefs.get(), shots};
     driver_ = std::make_unique<ScriptDriver>(ctx, std::move(lines));
   }
 
-  if (engine_->scenes().build_list().empty()) {
+  if (runtime_.engine->scenes().build_list().empty()) {
     std::fprintf(stderr, "estante: no scenes in %s/scenes/build.json\n", options_.assets_dir.c_str());
     return false;
   }
-  engine_->scenes().load(0);
-  engine_->settle();
-  if (!engine_->scenes().active()) {
-    std::fprintf(stderr, "estante: the launch scene failed to load: %s\n", engine_->scenes().last_error().c_str());
+  runtime_.engine->scenes().load(0);
+  runtime_.engine->settle();
+  if (!runtime_.engine->scenes().active()) {
+    std::fprintf(stderr, "estante: the launch scene failed to load: %s\n",
+                 runtime_.engine->scenes().last_error().c_str());
     return false;
   }
   return true;
@@ -136,8 +126,8 @@ void Player::pace_frame(double frame_started) {
   const double frame = options_.fast_clock ? 0.0 : 1.0 / 60.0;
   for (;;) {
     double left = frame - (wall_seconds() - frame_started);
-    if (http_->busy()) {
-      http_->wait(left > 0.001 ? left * 1000.0 : 1.0);
+    if (runtime_.http->busy()) {
+      runtime_.http->wait(left > 0.001 ? left * 1000.0 : 1.0);
       if (options_.fast_clock || left <= 0.001) return;
       continue;
     }
@@ -153,7 +143,8 @@ void Player::follow_screen_requests() {
   platform::Screen& screen = platform::process_screen();
   if (screen.resolution_requests() != screen_requests_seen_) {
     screen_requests_seen_ = screen.resolution_requests();
-    if (SDL_Window* window = renderer_->window()) SDL_SetWindowSize(window, screen.width(), screen.height());
+    if (SDL_Window* window = runtime_.renderer->window())
+      SDL_SetWindowSize(window, screen.width(), screen.height());
   }
   if (screen.never_sleep() != never_sleep_) {
     never_sleep_ = screen.never_sleep();
@@ -164,7 +155,7 @@ void Player::follow_screen_requests() {
 
 bool Player::frame_once() {
   double started = wall_seconds();
-  engine_->frame();
+  runtime_.engine->frame();
   follow_screen_requests();
   if (driver_ && !driver_->step()) return false;
   pace_frame(started);
@@ -179,7 +170,7 @@ int Player::run() {
     std::fprintf(stderr, "%s\n", driver_->failure().c_str());
     code = 1;
   }
-  if (prefs_) prefs_->flush();
+  if (runtime_.prefs) runtime_.prefs->flush();
   platform::log::info("ESTANTE ::: stop");
   platform::log::flush();
   return code;

@@ -5,19 +5,11 @@
 #include <string>
 
 #include "app/options.h"
+#include "app/runtime.h"
 #include "platform/host/settings.h"
 
 namespace platform {
 class Engine;
-class Renderer;
-class InputRouter;
-namespace store {
-class Preferences;
-class CredentialStore;
-}  // namespace store
-namespace net {
-class HttpClient;
-}  // namespace net
 }  // namespace platform
 
 namespace app {
@@ -34,7 +26,7 @@ class Player {
   // Runs frames until the window closes or the script ends; returns the exit code.
   int run();
 
-  platform::Engine& engine() { return *engine_; }
+  platform::Engine& engine() { return *runtime_.engine; }
 
  private:
   bool frame_once();
@@ -43,12 +35,7 @@ class Player {
 
   Options options_;
   platform::Settings settings_;
-  std::unique_ptr<platform::store::Preferences> prefs_;
-  std::unique_ptr<platform::store::CredentialStore> credentials_;
-  std::unique_ptr<platform::net::HttpClient> http_;
-  std::unique_ptr<platform::Engine> engine_;
-  std::unique_ptr<platform::Renderer> renderer_;
-  std::unique_ptr<platform::InputRouter> input_;
+  Runtime runtime_;
   std::unique_ptr<ScriptDriver> driver_;
   bool quit_ = false;
   int screen_requests_seen_ = 0;

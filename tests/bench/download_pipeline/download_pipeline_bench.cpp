@@ -17,11 +17,10 @@
 #include <string>
 #include <thread>
 
-#include "app/player.h"
+#include "app/runtime.h"
 #include "platform/host/settings.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
-#include "platform/store/credentials.h"
 #include "platform/store/preferences.h"
 
 namespace {
@@ -103,21 +102,16 @@ int main(int argc, char** argv) {
   const std::string root = (work / "raiz").string() + "/";
   fs::create_directories(root);
 
-  auto prefs = platform::store::Preferences::open(settings.data_folder + "/prefs.sqlite");
-  auto credentials = platform::store::CredentialStore::open(settings.data_folder);
-  platform::net::HttpOptions http_options;
-  http_options.ca_file = a.ca;
-  platform::net::HttpClient http(http_options);
+  app::Runtime runtime;
+  app::open_stores(runtime, settings.data_folder);
+  runtime.http = app::make_http_client(a.ca);
   platform::Engine::Options eo;
   eo.assets_dir = (work / "assets").string();
-  platform::Engine engine(eo);
-  platform::Services& s = engine.services();
-  s.settings = &settings;
-  s.prefs = prefs.get();
-  s.credentials = credentials.get();
-  s.http = &http;
-  app::register_components(engine);
-  engine.on_pump = [&http] { http.pump(); };
+  runtime.engine = std::make_unique<platform::Engine>(eo);
+  app::wire(runtime, settings);
+  platform::store::Preferences* prefs = runtime.prefs.get();
+  platform::net::HttpClient& http = *runtime.http;
+  platform::Engine& engine = *runtime.engine;
 
   std::string versions = "0";
   for (int i = 1; i < 223; ++i) versions += i == a.book ? ",1" : ",0";

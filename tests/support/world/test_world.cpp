@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/player.h"
+#include "app/runtime.h"
 #include "platform/net/http.h"
 #include "platform/store/credentials.h"
 #include "platform/store/preferences.h"
@@ -40,54 +40,44 @@ TestWorld::TestWorld(Config config) : config_(std::move(config)) {
   settings_.audio_output.kind = platform::AudioOutput::Kind::Null;
   std::filesystem::create_directories(settings_.data_folder);
   std::filesystem::create_directories(settings_.device_root);
-  prefs_ = platform::store::Preferences::open(settings_.data_folder + "/prefs.sqlite");
-  credentials_ = platform::store::CredentialStore::open(settings_.data_folder);
+  app::open_stores(runtime_, settings_.data_folder);
   settings_.ca_file = config_.ca_file;
-  platform::net::HttpOptions http_options;
-  http_options.ca_file = config_.ca_file;
-  http_ = std::make_unique<platform::net::HttpClient>(http_options);
+  runtime_.http = app::make_http_client(config_.ca_file);
   platform::Engine::Options eo;
   eo.assets_dir = config_.assets_dir;
   eo.clock_mode = platform::Clock::Mode::Stepped;
-  engine_ = std::make_unique<platform::Engine>(eo);
+  runtime_.engine = std::make_unique<platform::Engine>(eo);
   if (config_.renderer)
-    renderer_ = platform::Renderer::create(platform::Renderer::Mode::Headless, engine_->screen_size(), config_.assets_dir);
-  input_ = std::make_unique<platform::InputRouter>(*engine_);
-  platform::Services& s = engine_->services();
-  s.settings = &settings_;
-  s.prefs = prefs_.get();
-  s.credentials = credentials_.get();
-  s.http = http_.get();
-  s.renderer = renderer_.get();
-  s.input = input_.get();
-  app::register_components(*engine_);
-  engine_->on_pump = [this] { http_->pump(); };
-  engine_->on_input = [this] { input_->frame(); };
+    runtime_.renderer = platform::Renderer::create(platform::Renderer::Mode::Headless,
+                                                   runtime_.engine->screen_size(), config_.assets_dir);
+  runtime_.input = std::make_unique<platform::InputRouter>(*runtime_.engine);
+  app::wire(runtime_, settings_);
+  runtime_.engine->on_input = [this] { runtime_.input->frame(); };
 }
 
 TestWorld::~TestWorld() {
-  engine_->scenes().clear();
-  engine_->settle();
+  runtime_.engine->scenes().clear();
+  runtime_.engine->settle();
 }
 
 void TestWorld::use_ca_file(const std::string& ca_file) {
   settings_.ca_file = ca_file;
-  platform::net::HttpOptions http_options;
-  http_options.ca_file = ca_file;
-  http_ = std::make_unique<platform::net::HttpClient>(http_options);
-  engine_->services().http = http_.get();
+  runtime_.http = app::make_http_client(ca_file);
+  runtime_.engine->services().http = runtime_.http.get();
 }
 
 void TestWorld::load(const std::string& scene) {
-  engine_->scenes().load(scene);
-  engine_->settle();
+  runtime_.engine->scenes().load(scene);
+  runtime_.engine->settle();
 }
 
-std::string TestWorld::scene() const { return engine_->scenes().current_name(); }
+std::string TestWorld::scene() const { return runtime_.engine->scenes().current_name(); }
 
-bool TestWorld::loaded(const std::string& scene) const { return engine_->scenes().loaded_scene(scene) != nullptr; }
+bool TestWorld::loaded(const std::string& scene) const {
+  return runtime_.engine->scenes().loaded_scene(scene) != nullptr;
+}
 
-void TestWorld::frame() { engine_->frame(); }
+void TestWorld::frame() { runtime_.engine->frame(); }
 
 void TestWorld::run_seconds(double seconds) {
   int frames = static_cast<int>(seconds * 60 + 0.5);
@@ -99,24 +89,24 @@ bool TestWorld::run_until(const std::function<bool()>& condition, double seconds
   for (int i = 0; i < frames; ++i) {
     if (condition()) return true;
     frame();
-    if (http_->busy()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    if (runtime_.http->busy()) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   return condition();
 }
 
-platform::Object* TestWorld::find(const std::string& name) const { return engine_->find(name); }
+platform::Object* TestWorld::find(const std::string& name) const { return runtime_.engine->find(name); }
 
 bool TestWorld::tap(const std::string& name) {
   platform::Object* o = find(name);
   if (!o || !o->active_in_hierarchy()) return false;
   platform::Vec2 centre = o->screen_rect().center();
-  platform::Widget* top = input_->hit(centre);
+  platform::Widget* top = runtime_.input->hit(centre);
   bool inside = false;
   for (platform::Object* x = top ? &top->object() : nullptr; x; x = x->parent()) inside = inside || x == o;
   if (!inside) return false;
-  input_->pointer_down(centre);
+  runtime_.input->pointer_down(centre);
   frame();
-  input_->pointer_up(centre);
+  runtime_.input->pointer_up(centre);
   frame();
   return true;
 }

@@ -12,20 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "app/runtime.h"
 #include "platform/host/settings.h"
 #include "platform/scene/engine.h"
-
-namespace platform {
-class Renderer;
-class InputRouter;
-namespace store {
-class Preferences;
-class CredentialStore;
-}  // namespace store
-namespace net {
-class HttpClient;
-}  // namespace net
-}  // namespace platform
 
 namespace test_support {
 
@@ -55,16 +44,16 @@ class TestWorld {
   explicit TestWorld(Config config);
   ~TestWorld();
 
-  platform::Engine& engine() { return *engine_; }
-  platform::store::Preferences& prefs() { return *prefs_; }
-  platform::store::CredentialStore& credentials() { return *credentials_; }
-  platform::net::HttpClient& http() { return *http_; }
+  platform::Engine& engine() { return *runtime_.engine; }
+  platform::store::Preferences& prefs() { return *runtime_.prefs; }
+  platform::store::CredentialStore& credentials() { return *runtime_.credentials; }
+  platform::net::HttpClient& http() { return *runtime_.http; }
   platform::Settings& settings() { return settings_; }
   // Makes a new HTTP client that trusts this CA file (and sets the ca_file setting); requests of
   // the old client end as failed. Call it before loading a scene.
   void use_ca_file(const std::string& ca_file);
-  platform::InputRouter& input() { return *input_; }
-  platform::Renderer* renderer() { return renderer_.get(); }
+  platform::InputRouter& input() { return *runtime_.input; }
+  platform::Renderer* renderer() { return runtime_.renderer.get(); }
   const std::string& data_dir() const { return settings_.data_folder; }
   const std::string& root() const { return temp_.path(); }
 
@@ -89,12 +78,7 @@ class TestWorld {
   Config config_;
   TempDir temp_;
   platform::Settings settings_;
-  std::unique_ptr<platform::store::Preferences> prefs_;
-  std::unique_ptr<platform::store::CredentialStore> credentials_;
-  std::unique_ptr<platform::net::HttpClient> http_;
-  std::unique_ptr<platform::Engine> engine_;
-  std::unique_ptr<platform::Renderer> renderer_;
-  std::unique_ptr<platform::InputRouter> input_;
+  app::Runtime runtime_;
 };
 
 }  // namespace test_support

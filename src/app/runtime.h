@@ -1,0 +1,53 @@
+#pragma once
+// What a running player owns besides its settings, and how those parts are joined: the
+// preference and credential stores, the HTTP client, the engine, the renderer and the input
+// router (either may be missing where nothing draws or takes touches). The application and the
+// tests' headless player are both built on it, so a screen meets the same services in both.
+
+#include <memory>
+#include <string>
+
+namespace platform {
+struct Settings;
+class Engine;
+class Renderer;
+class InputRouter;
+namespace store {
+class Preferences;
+class CredentialStore;
+}  // namespace store
+namespace net {
+class HttpClient;
+}  // namespace net
+}  // namespace platform
+
+namespace app {
+
+// Destroyed in reverse order: input and renderer before the engine, the stores last. It stays
+// where it was made: the engine's frame loop refers to it once it is wired.
+struct Runtime {
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  std::unique_ptr<platform::store::Preferences> prefs;
+  std::unique_ptr<platform::store::CredentialStore> credentials;
+  std::unique_ptr<platform::net::HttpClient> http;
+  std::unique_ptr<platform::Engine> engine;
+  std::unique_ptr<platform::Renderer> renderer;
+  std::unique_ptr<platform::InputRouter> input;
+};
+
+// Opens the preference store (prefs.sqlite) and the credential store in the data folder; false
+// when the preference store does not open.
+bool open_stores(Runtime& runtime, const std::string& data_folder);
+
+// An HTTP client that trusts the certificate authorities in ca_file ("" = the system's).
+std::unique_ptr<platform::net::HttpClient> make_http_client(const std::string& ca_file);
+
+// Hands every part to the engine's services, registers every component type that screen designs
+// may name and lets each frame pump the HTTP client. The engine and the HTTP client must exist.
+void wire(Runtime& runtime, const platform::Settings& settings);
+
+}  // namespace app
