@@ -18,6 +18,7 @@
 #include "platform/store/preferences.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
+#include "platform/widgets/layout.h"
 #include "platform/widgets/label.h"
 
 namespace {
@@ -80,6 +81,22 @@ TEST_F(TelaDownload, UmBotaoPorRegistroDaLista) {
   ASSERT_TRUE(w_->run_until([&] { return !w_->prefs().string("versoesZelvo").empty(); }, 5));
   EXPECT_EQ(w_->prefs().string("versoesZelvo"), "0,3,2,1");
   EXPECT_EQ(w_->scene(), "download");
+}
+
+// A book's name hangs below its cover: scrolled to the end, the last row's name still shows.
+TEST_F(TelaDownload, NoFimDaListaONomeDaUltimaLinhaAparece) {
+  std::string livros;
+  for (int i = 1; i <= 6; ++i) livros += registro(i, "Livro " + std::to_string(i), 1);
+  lista(livros);
+  w_->load("download");
+  for (int i = 0; i < 3; ++i) w_->frame();
+  w_->find("Lista")->get<platform::ScrollArea>()->set_position(1);
+  for (int i = 0; i < 2; ++i) w_->frame();
+
+  platform::Rect area = w_->find("Lista")->screen_rect();
+  platform::Object* nome = w_->find("painel")->child("6")->child("Nome");
+  const float linha = 1.5f * static_cast<float>(nome->get<platform::Label>()->style().size);
+  EXPECT_LE(nome->screen_rect().y + linha, area.y + area.h);
 }
 
 TEST_F(TelaDownload, ModoVideoListaSoLivrosComVideoENunca59) {
