@@ -6,12 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <vector>
 
 #include "core/estado.h"
@@ -21,6 +17,7 @@
 #include "platform/store/preferences.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/renderer.h"
+#include "world/loopback.h"
 #include "world/test_world.h"
 
 namespace {
@@ -28,18 +25,6 @@ namespace {
 constexpr int kLivros = 223;
 constexpr int kWarmUpFrames = 60;
 constexpr int kMeasuredFrames = 600;
-
-int closed_port() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
 
 std::string book_list() {
   std::string list;
@@ -83,9 +68,7 @@ int main() {
     std::fprintf(stderr, "download screen bench: no renderer\n");
     return 1;
   }
-  int port = closed_port();
-  w.settings().production_server.port = port;
-  w.settings().probe_address = "https://127.0.0.1:" + std::to_string(port) + "/probe";
+  test_support::without_network(w);
   w.prefs().set_string("LivrosDisponiveis", book_list());
   w.prefs().set_string("comecoOuDownload", "1");
   w.prefs().set_string("status", "O");

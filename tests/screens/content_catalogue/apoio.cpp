@@ -1,9 +1,5 @@
 #include "apoio.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,24 +48,6 @@ std::unique_ptr<test_support::TestWorld> mundo(const school_fixture::SchoolFixtu
   auto w = std::make_unique<test_support::TestWorld>(school.world_config(base));
   school.point(*w);
   return w;
-}
-
-int porta_fechada() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
-
-void sem_rede(test_support::TestWorld& w) {
-  int porta = porta_fechada();
-  w.settings().production_server.port = porta;
-  w.settings().probe_address = "https://127.0.0.1:" + std::to_string(porta) + "/probe";
 }
 
 std::string registro(int id, const std::string& nome, int versao) {

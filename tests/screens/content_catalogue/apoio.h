@@ -1,11 +1,13 @@
 #pragma once
 // What the catalogue's screen tests share: a world pointed at the tiny school, an assets folder
-// of small test designs, a closed loopback port for "no network", and book-list texts.
+// of small test designs and book-list texts. A device without a network is
+// test_support::without_network() (world/loopback.h).
 
 #include <memory>
 #include <string>
 
 #include "school/school_fixture.h"
+#include "world/loopback.h"
 #include "world/test_world.h"
 
 namespace apoio {
@@ -30,10 +32,6 @@ class AssetsDeTeste {
 // A world for `school` (its servers, CA and select key), with the static state of a new launch.
 std::unique_ptr<test_support::TestWorld> mundo(const school_fixture::SchoolFixture& school,
                                                const std::string& assets = {});
-
-// A loopback port nothing listens on: every request to it fails as a transfer.
-int porta_fechada();
-void sem_rede(test_support::TestWorld& w);
 
 // A book record of the server's list, ended by "*": id|name|...|version (field 8).
 std::string registro(int id, const std::string& nome, int versao);

@@ -67,7 +67,7 @@ class Capas : public ::testing::Test {
     w_.reset();
     w_ = apoio::mundo(*school_, assets_->pasta());
     w_->engine().registry().add<CapaDeTeste>();
-    if (!c.rede) apoio::sem_rede(*w_);
+    if (!c.rede) test_support::without_network(*w_);
     w_->prefs().set_integer("PriPri", c.pripri);
     w_->prefs().set_integer("livroClicado", c.livro);
     if (c.cache) {

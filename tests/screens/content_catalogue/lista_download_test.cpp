@@ -124,7 +124,7 @@ TEST_F(TelaDownload, ModoVideoListaSoLivrosComVideoENunca59) {
 TEST_F(TelaDownload, ModoVideoSemRedeVaiParaOsVideosBaixados) {
   lista(registro(1, "Inglês 1", 3));
   Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
-  apoio::sem_rede(*w_);
+  test_support::without_network(*w_);
   w_->load("download");
   EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "telaLivrosVideo"; }, 5));
 }
@@ -133,7 +133,7 @@ TEST_F(TelaDownload, SemRedeSoFicamOsLivrosComCapaGuardada) {
   lista(registro(1, "Inglês 1", 3) + registro(2, "Inglês 2", 2));
   platform::Picture capa{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 90)};
   ASSERT_TRUE(platform::files::write_file(w_->data_dir() + "/capa1.jpg", platform::encode_png(capa)));
-  apoio::sem_rede(*w_);
+  test_support::without_network(*w_);
   w_->load("download");
   ASSERT_TRUE(w_->run_until([&] { return linhas() == std::vector<std::string>{"1"}; }, 5));
   auto* imagem = w_->find("painel/1")->get<platform::RawImage>();

@@ -1,7 +1,5 @@
 #include "host_assets.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -73,32 +71,8 @@ test_support::TestWorld::Config HostAssets::config() const {
   return c;
 }
 
-namespace {
-
-int bound_socket(int& port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) throw std::runtime_error("socket");
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), len) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    throw std::runtime_error("bind");
-  port = ntohs(a.sin_port);
-  return fd;
-}
-
-}  // namespace
-
-int closed_port() {
-  int port = 0;
-  ::close(bound_socket(port));
-  return port;
-}
-
 SilentServer::SilentServer() {
-  fd_ = bound_socket(port_);
+  fd_ = test_support::bound_loopback_socket(port_);
   if (::listen(fd_, 16) != 0) throw std::runtime_error("listen");
 }
 

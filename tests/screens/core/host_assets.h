@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "world/loopback.h"
 #include "world/test_world.h"
 
 namespace core_test {
@@ -19,9 +20,6 @@ class HostAssets {
   test_support::TempDir temp_;
   std::string dir_;
 };
-
-// A loopback port with nothing listening on it.
-int closed_port();
 
 // A loopback listener that takes connections and never answers, until closed.
 class SilentServer {

@@ -19,7 +19,7 @@ class Routing : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_static_state();
-    w.settings().production_server = {"127.0.0.1", core_test::closed_port()};  // no network
+    w.settings().production_server = {"127.0.0.1", test_support::closed_loopback_port()};  // no network
   }
   veSeEntrou& controller() { return *w.engine().find_component<veSeEntrou>(); }
   void start_routing() { controller().start_task(controller().IniciarApp()); }
