@@ -93,10 +93,15 @@ bool grava_capa(const std::string& id, const platform::Picture& picture) {
   return true;
 }
 
-platform::Task capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima) {
-  platform::log::info("BAIXANDO CAPAS DO SERVIDOR");
-  std::string nome = std::to_string(id);
-  auto pedido = http().get_picture(endereco_capa_servidor(nome));
+namespace {
+
+enum class Cache { Guarda, NaoGuarda };
+
+// Fetches a cover and shows it over the control; a failed transfer removes the book's control
+// instead. With Cache::Guarda a cover the server sent with a good status is kept for later runs.
+platform::Task capa_pedida(platform::Object& alvo, int id, platform::Object* anima, std::string endereco,
+                           Cache cache) {
+  auto pedido = http().get_picture(endereco);
   co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->transport_failed()) {
     remove_controle(alvo, id);
@@ -106,21 +111,20 @@ platform::Task capa_download_servidor(platform::Object& alvo, int id, platform::
   esconde_marcado_loading();
   // The wait is over either way: the busy animation would otherwise stay over the cover.
   if (anima) anima->set_active(false);
-  if (!pedido->error_status()) grava_capa(nome, pedido->picture());
+  if (cache == Cache::Guarda && !pedido->error_status()) grava_capa(std::to_string(id), pedido->picture());
+}
+
+}  // namespace
+
+platform::Task capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima) {
+  platform::log::info("BAIXANDO CAPAS DO SERVIDOR");
+  return capa_pedida(alvo, id, anima, endereco_capa_servidor(std::to_string(id)), Cache::Guarda);
 }
 
 platform::Task capa_download_local(platform::Object& alvo, int id, platform::Object* anima) {
   std::string nome = std::to_string(id);
   platform::log::info("BAIXANDO CAPAS DA PASTA INTERNA: capa " + nome);
-  auto pedido = http().get_picture(endereco_capa_local(nome));
-  co_await platform::until([p = pedido.get()] { return p->done(); });
-  if (pedido->transport_failed()) {
-    remove_controle(alvo, id);
-    co_return;
-  }
-  mostra_capa(alvo, pedido->picture());
-  esconde_marcado_loading();
-  if (anima) anima->set_active(false);
+  return capa_pedida(alvo, id, anima, endereco_capa_local(nome), Cache::NaoGuarda);
 }
 
 void inicia_capa_download(platform::Component& dono, int id, platform::Object* anima) {
