@@ -22,10 +22,7 @@ void ServiceScreen::SetUpTestSuite() {
 void ServiceScreen::TearDownTestSuite() { school_.reset(); }
 
 void ServiceScreen::SetUp() {
-  log_handle_ = platform::log::add_observer([this](platform::log::Level, std::string_view line) {
-    std::lock_guard lock(log_mutex_);
-    log_lines_.emplace_back(line);
-  });
+  log_ = std::make_unique<test_support::LogLines>();
   reset_static_state();
   service::define_custo_hash(service::CustoHash::Minimo);
   school_->clear_faults();
@@ -46,9 +43,9 @@ void ServiceScreen::TearDown() {
   std::string senha2 = world_->prefs().string("senha2");
   if (!senha2.empty()) secret(senha2);
   world_.reset();
-  platform::log::remove_observer(log_handle_);
-  std::lock_guard lock(log_mutex_);
-  for (const std::string& line : log_lines_)
+  std::vector<std::string> lines = log_->lines();
+  log_.reset();
+  for (const std::string& line : lines)
     for (const std::string& s : secrets_) EXPECT_EQ(line.find(s), std::string::npos) << "the log shows a secret: " << line;
   service::define_custo_hash(service::CustoHash::Interativo);
 }

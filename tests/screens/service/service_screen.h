@@ -8,10 +8,10 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "log/log_lines.h"
 #include "school/school_fixture.h"
 #include "world/test_world.h"
 
@@ -60,9 +60,7 @@ class ServiceScreen : public ::testing::Test {
   std::unique_ptr<test_support::TestWorld> world_;
   std::map<std::string, std::string> hosts_;
   std::vector<std::string> secrets_;
-  std::mutex log_mutex_;
-  std::vector<std::string> log_lines_;
-  int log_handle_ = 0;
+  std::unique_ptr<test_support::LogLines> log_;  // every line from SetUp to TearDown
 };
 
 }  // namespace service_screens

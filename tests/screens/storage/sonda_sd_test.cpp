@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 
 #include "core/estado.h"
+#include "log/log_lines.h"
 #include "platform/host/log.h"
 #include "platform/host/permissions.h"
 #include "platform/store/preferences.h"
@@ -23,26 +23,7 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::Not;
 
-// Every log line written while it lives.
-class LogLines {
- public:
-  LogLines() {
-    handle_ = platform::log::add_observer([this](platform::log::Level, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.emplace_back(line);
-    });
-  }
-  ~LogLines() { platform::log::remove_observer(handle_); }
-  std::vector<std::string> lines() {
-    std::lock_guard lock(mutex_);
-    return lines_;
-  }
-
- private:
-  int handle_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using test_support::LogLines;
 
 constexpr const char* kHostPesquisa = R"({ "objects": [ { "name": "Busca", "components": [ { "type": "pesquisaSd" } ] } ] })";
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "log/log_lines.h"
 #include "platform/host/log.h"
 #include "platform/store/credentials.h"
 #include "platform/store/preferences.h"
@@ -34,28 +34,7 @@ class Folder {
   fs::path path_;
 };
 
-// Every log line written while it lives.
-class LogLines {
- public:
-  LogLines() {
-    handle_ = platform::log::add_observer([this](platform::log::Level, std::string_view line) {
-      std::lock_guard lock(mutex_);
-      lines_.emplace_back(line);
-    });
-  }
-  ~LogLines() { platform::log::remove_observer(handle_); }
-  bool mention(const std::string& secret) {
-    std::lock_guard lock(mutex_);
-    for (const auto& l : lines_)
-      if (l.find(secret) != std::string::npos) return true;
-    return false;
-  }
-
- private:
-  int handle_;
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using test_support::LogLines;
 
 class AdminPassword : public ::testing::Test {
  protected:
