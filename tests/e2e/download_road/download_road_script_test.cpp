@@ -3,10 +3,6 @@
 // behind is then read from the content root and, through the player's own --prefs dump, from the
 // preference store.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,57 +11,16 @@
 #include <sstream>
 
 #include "school/school_fixture.h"
+#include "world/player_process.h"
 #include "world/test_world.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kEstante = std::string(ESTANTE_BIN_DIR) + "/estante";
 const std::string kScript = std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/download_road.txt";
 
-struct Finished {
-  int exit_code = -1;
-  std::string output;  // standard output and standard error together
-};
-
-// Runs the player to its end; its output goes through a file in `folder`.
-Finished run(std::vector<std::string> args, const std::string& folder) {
-  args.insert(args.begin(), kEstante);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::string out = folder + "/estante.out";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  Finished r;
-  if (posix_spawn(&pid, kEstante.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  r.output = text.str();
-  return r;
-}
-
-// KEY -> VALUE from "KEY<TAB>KIND<TAB>VALUE" lines.
-std::map<std::string, std::string> parse_dump(const std::string& dump) {
-  std::map<std::string, std::string> prefs;
-  std::istringstream lines(dump);
-  for (std::string line; std::getline(lines, line);) {
-    auto a = line.find('\t'), b = line.find('\t', a + 1);
-    if (a != std::string::npos && b != std::string::npos) prefs[line.substr(0, a)] = line.substr(b + 1);
-  }
-  return prefs;
-}
+using test_support::Finished;
 
 std::vector<std::string> split(const std::string& text, char sep) {
   std::vector<std::string> parts;
@@ -81,7 +36,7 @@ TEST(DownloadRoadScript, TwoTickedBooksReachTheContentRootAndTheirVersions) {
   const std::string shots = temp.file("shots");
   fs::create_directories(shots);
   const std::string server = "127.0.0.1:" + std::to_string(school.https_port());
-  Finished road = run({"--headless", "--fast-clock", "--data-dir", data, "--audio-out", "null",
+  Finished road = test_support::run_player({"--headless", "--fast-clock", "--data-dir", data, "--audio-out", "null",
                        "--set", "production_server=" + server, "--set", "ca_file=" + school.ca_file(),
                        "--set", std::string("select_key=") + school_fixture::kSelectKey,
                        "--set", "probe_address=" + school.https("/probe"),
@@ -101,9 +56,9 @@ TEST(DownloadRoadScript, TwoTickedBooksReachTheContentRootAndTheirVersions) {
   EXPECT_FALSE(fs::exists(root + "modulo1.zip"));
   EXPECT_FALSE(fs::exists(root + "modulo3.zip"));
 
-  Finished dump = run({"--data-dir", data, "--prefs", "dump"}, temp.path());
+  Finished dump = test_support::run_player({"--data-dir", data, "--prefs", "dump"}, temp.path());
   ASSERT_EQ(dump.exit_code, 0) << dump.output;
-  auto prefs = parse_dump(dump.output);
+  auto prefs = test_support::parse_prefs_dump(dump.output);
   EXPECT_EQ(prefs["IdDownload"], "1,3,");
   EXPECT_EQ(prefs["ComecaDownload"], "N");
   EXPECT_EQ(prefs["VERSAOA1"], "3");

@@ -1,0 +1,49 @@
+#include "world/player_process.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace test_support {
+
+Finished run_player(std::vector<std::string> args, const std::string& folder) {
+  const std::string estante = std::string(ESTANTE_BIN_DIR) + "/estante";
+  args.insert(args.begin(), estante);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string out = folder + "/estante.out";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  Finished r;
+  if (posix_spawn(&pid, estante.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  r.output = text.str();
+  return r;
+}
+
+std::map<std::string, std::string> parse_prefs_dump(const std::string& dump) {
+  std::map<std::string, std::string> prefs;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    auto a = line.find('\t'), b = line.find('\t', a + 1);
+    if (a != std::string::npos && b != std::string::npos) prefs[line.substr(0, a)] = line.substr(b + 1);
+  }
+  return prefs;
+}
+
+}  // namespace test_support
