@@ -3,7 +3,7 @@
 #include "core/Prefs.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/label.h"
-#include "service/senha_adm.h"
+#include "service/senha_do_campo.h"
 #include "service/tela.h"
 #include "service/telaSenhaAdm.h"
 
@@ -26,11 +26,13 @@ void VerificaSenhaAdm::handlers(platform::Handlers& h) {
 
 void VerificaSenhaAdm::VerificaSenha() {
   platform::Object* campo = platform::Engine::current()->find(kCampoSenha);
-  if (!service::campo(campo) || !Prefs::store()) {
+  std::string digitada;
+  auto conferencia = service::confere_senha_do_campo(campo, digitada);
+  if (conferencia == service::ConferenciaAdm::SemCampo) {
     service::define_rotulo(textoLoad, telaSenhaAdm::kErroLeitura);
     return;
   }
-  if (!service::confere_senha(service::texto_do_campo(campo), Prefs::GetString("senha2"))) {
+  if (conferencia != service::ConferenciaAdm::Confere) {
     if (platform::Label* l = service::rotulo(aviso)) {
       l->set_text(kSenhaInvalida);
       l->set_color(platform::Color{1, 0, 0, 1});

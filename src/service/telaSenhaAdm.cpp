@@ -2,7 +2,7 @@
 
 #include "core/ControleMensagem.h"
 #include "core/Prefs.h"
-#include "service/senha_adm.h"
+#include "service/senha_do_campo.h"
 #include "service/tela.h"
 
 using service::esconde;
@@ -25,20 +25,21 @@ void telaSenhaAdm::handlers(platform::Handlers& h) {
 }
 
 void telaSenhaAdm::criaSenha() {
-  if (!service::campo(inputSenha1) || !Prefs::store()) {
-    service::define_rotulo(textoLoading, kErroLeitura);
-    return;
-  }
-  senha1 = service::texto_do_campo(inputSenha1);
-  std::string guardada = Prefs::GetString("senha2");
-  if (service::confere_senha(senha1, guardada)) {
-    mostra(telaBloqueio);
-    esconde(aviso);
-    start_task(daTempo());
-  } else if (guardada.empty()) {
-    ControleMensagem::InstanciaMsg(ControleMensagem::MsgSemSenhaAdm);
-  } else {
-    ControleMensagem::InstanciaMsg(ControleMensagem::MsgSenhaAdmIncorreta);
+  switch (service::confere_senha_do_campo(inputSenha1, senha1)) {
+    case service::ConferenciaAdm::SemCampo:
+      service::define_rotulo(textoLoading, kErroLeitura);
+      break;
+    case service::ConferenciaAdm::Confere:
+      mostra(telaBloqueio);
+      esconde(aviso);
+      start_task(daTempo());
+      break;
+    case service::ConferenciaAdm::SemSenha:
+      ControleMensagem::InstanciaMsg(ControleMensagem::MsgSemSenhaAdm);
+      break;
+    case service::ConferenciaAdm::NaoConfere:
+      ControleMensagem::InstanciaMsg(ControleMensagem::MsgSenhaAdmIncorreta);
+      break;
   }
 }
 
