@@ -98,7 +98,8 @@ TEST_F(Estante, ToqueNaCapaAbreOLivro) {
 
 TEST_F(Estante, ApagarLivroSimChamaUmaRemocaoNoQuadroSeguinte) {
   abre({livro("3", Estaticos::AUDIO), livro("4", Estaticos::AUDIO)});
-  platform::Object* capa = w().find("painel")->child("4");
+  // The stand-in sits on an object of its own: the real covers carry the real removal behaviour.
+  platform::Object* capa = &w().find("painel")->add_child("9");
   auto& remocao = static_cast<RemocaoDeTeste&>(capa->attach(std::make_unique<RemocaoDeTeste>()));
   tela().livroExcluir = capa;
   w().find("pnExcluir")->set_active(true);
@@ -122,7 +123,7 @@ TEST_F(Estante, ApagarLivroSimChamaUmaRemocaoNoQuadroSeguinte) {
 TEST_F(Estante, PainelDeSenhaConfirmaARemocao) {
   w().prefs().set_string("senha2", service::gera_hash_senha("adm123"));
   abre({livro("3", Estaticos::AUDIO)});
-  platform::Object* capa = w().find("painel")->child("3");
+  platform::Object* capa = &w().find("painel")->add_child("9");
   auto& remocao = static_cast<RemocaoDeTeste&>(capa->attach(std::make_unique<RemocaoDeTeste>()));
   tela().livroExcluir = capa;
   w().find("pnExcluir")->set_active(true);  // as a long press on the cover leaves it
