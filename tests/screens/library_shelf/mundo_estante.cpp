@@ -70,19 +70,7 @@ void MundoEstante::capa_em_cache(const std::string& id) {
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-bool MundoEstante::toca(platform::Object* o) {
-  if (!o || !o->active_in_hierarchy()) return false;
-  platform::Vec2 centro = o->screen_rect().center();
-  platform::Widget* topo = w_->input().hit(centro);
-  bool dentro = false;
-  for (platform::Object* x = topo ? &topo->object() : nullptr; x; x = x->parent()) dentro = dentro || x == o;
-  if (!dentro) return false;
-  w_->input().pointer_down(centro);
-  w_->frame();
-  w_->input().pointer_up(centro);
-  w_->frame();
-  return true;
-}
+bool MundoEstante::toca(platform::Object* o) { return w_->tap(o); }
 
 bool MundoEstante::ativo(const std::string& nome) {
   platform::Object* o = w_->find(nome);

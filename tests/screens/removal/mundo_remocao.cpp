@@ -88,19 +88,7 @@ void MundoRemocao::segura(platform::Object* o, int quadros) {
   w_->frame();
 }
 
-bool MundoRemocao::toca(platform::Object* o) {
-  if (!o || !o->active_in_hierarchy()) return false;
-  platform::Vec2 centro = o->screen_rect().center();
-  platform::Widget* topo = w_->input().hit(centro);
-  bool dentro = false;
-  for (platform::Object* x = topo ? &topo->object() : nullptr; x; x = x->parent()) dentro = dentro || x == o;
-  if (!dentro) return false;
-  w_->input().pointer_down(centro);
-  w_->frame();
-  w_->input().pointer_up(centro);
-  w_->frame();
-  return true;
-}
+bool MundoRemocao::toca(platform::Object* o) { return w_->tap(o); }
 
 bool MundoRemocao::toca(const std::string& nome) { return toca(w_->find(nome)); }
 

@@ -96,8 +96,9 @@ bool TestWorld::run_until(const std::function<bool()>& condition, double seconds
 
 platform::Object* TestWorld::find(const std::string& name) const { return runtime_.engine->find(name); }
 
-bool TestWorld::tap(const std::string& name) {
-  platform::Object* o = find(name);
+bool TestWorld::tap(const std::string& name) { return tap(find(name)); }
+
+bool TestWorld::tap(platform::Object* o) {
   if (!o || !o->active_in_hierarchy()) return false;
   platform::Vec2 centre = o->screen_rect().center();
   platform::Widget* top = runtime_.input->hit(centre);

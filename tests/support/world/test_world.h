@@ -72,6 +72,7 @@ class TestWorld {
   // A finger tap at the centre of the named object (name or path), over two frames; false when
   // the object is missing, inactive or covered by another widget.
   bool tap(const std::string& name);
+  bool tap(platform::Object* object);
   platform::Object* find(const std::string& name) const;
 
  private:
