@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ControleMensagem.h"
+
 namespace platform {
 class Object;
 }
@@ -89,27 +91,18 @@ class ControleInfos {
   // wait ends.
   static void InstanciaLoading();
 
-  // Message texts.
-  static inline const std::string MsgSemNet =
-      "Não foi possível conectar com o servidor, por favor verifique sua conexão com a internet.";
+  // Message texts. Those that are the same as the message box's refer to them.
+  static inline const std::string& MsgSemNet = ControleMensagem::MsgSemNet;
   static std::string MsgUsuarioIncorreto();
   static inline const std::string MsgUsuarioAluno =
       "Usuários do tipo aluno não possuem acesso neste aplicativo.";
   static inline const std::string MsgSenhaAdmIncorreta = "As senhas não conferem.";
   static inline const std::string MsgSenhaAdmCampoVazio = "Campo de senha vazio.";
   static inline const std::string MsgMidia = "Você está em:";
-  static inline const std::string MsgFalhaDownload =
-      "Não foi possível realizar o download, falha na conexão com o servidor. Verifique a sua "
-      "conexão com a internet ou tente realizar novamente o download.";
-  static inline const std::string MsgFalhaDownloadCapa =
-      "Não foi possível realizar o download da capa do livro, falha na conexão com o servidor. "
-      "Verifique a sua conexão com a internet ou tente realizar novamente o download.";
-  static inline const std::string MsgFalhaGravacaoCapa =
-      "Não foi possível salvar a imagem da capa, verificaque a permissão ao acesso da pasta nas "
-      "configurações do aparelho.";
-  static inline const std::string MsgFalhaDescompactar =
-      "Não foi possível concluir o processo de descompactação, verifica se possui memoria "
-      "suficiente no aparelho ou tente fazer novamente o download.";
+  static inline const std::string& MsgFalhaDownload = ControleMensagem::MsgFalhaDownload;
+  static inline const std::string& MsgFalhaDownloadCapa = ControleMensagem::MsgFalhaDownloadCapa;
+  static inline const std::string& MsgFalhaGravacaoCapa = ControleMensagem::MsgFalhaGravacaoCapa;
+  static inline const std::string& MsgFalhaDescompactar = ControleMensagem::MsgFalhaDescompactar;
   static inline const std::string MsgFalhaConfig =
       "Não foi possível acessar as configurações do aparelho.";
   static inline const std::string MsgErroVersao =
