@@ -42,8 +42,10 @@ platform::Task ChecagemCoordenador::VerificaSenha() {
     co_return;
   }
   if (!service::login_aceito(d.resposta, usuario, senha)) {
+    // A refusal ends the check like any other answer: the user may try again or go back.
     recusado();
     mostra(BTOK);
+    libera_voltar(true);
     esconde(Loading);
     co_return;
   }

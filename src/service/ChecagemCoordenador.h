@@ -38,7 +38,7 @@ class ChecagemCoordenador : public platform::Component {
   void handlers(platform::Handlers& h) override;
   void start() override;
 
-  // Hides the confirm button, locks the back button and starts the check.
+  // Hides the confirm button, locks the back button and starts the check; every answer unlocks it.
   void CliqueOk();
   platform::Task VerificaSenha();
 

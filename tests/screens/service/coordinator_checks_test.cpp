@@ -198,7 +198,7 @@ TEST_P(CoordinatorCheckOutcome, NoticeButtonsAndNextScene) {
       expect_shown(refusal());
       EXPECT_TRUE(active("BTOK"));
       EXPECT_FALSE(active("Loading"));
-      EXPECT_FALSE(interactable("BotaoVoltar"));  // stays locked after a refusal
+      EXPECT_TRUE(interactable("BotaoVoltar"));
       break;
     case Kind::Three:
     case Kind::Teacher:
@@ -302,6 +302,34 @@ TEST_F(CoordinatorChecks, BackButtons) {
   EXPECT_FALSE(w().loaded("telaSenhaLoginVideo"));
   EXPECT_EQ(CatalogoFalso::chamadas, 0);
 }
+
+// A refused password must not trap the user: after dismissing the refusal, back leaves the check
+// exactly as it does before any attempt.
+class BackAfterRefusal : public CoordinatorChecks, public ::testing::WithParamInterface<Check> {};
+
+TEST_P(BackAfterRefusal, LeavesTheCheck) {
+  w().prefs().set_string("TelaDownload", "S");
+  open(GetParam());
+  confirm(school_fixture::kAluno);
+  expect_shown(refusal());
+  if (GetParam() != Check::VerificaUsuario) {
+    ASSERT_TRUE(w().tap("BtnOk"));  // the message box covers the screen until dismissed
+  }
+  ASSERT_TRUE(w().tap("BotaoVoltar"));
+  w().frame();
+  switch (GetParam()) {
+    case Check::VerificaUsuario: EXPECT_FALSE(active("Painel")); break;
+    case Check::Login2: EXPECT_EQ(w().scene(), "download"); break;
+    case Check::LoginVideo:
+      EXPECT_FALSE(w().loaded("telaSenhaLoginVideo"));
+      EXPECT_EQ(CatalogoFalso::chamadas, 0);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, BackAfterRefusal,
+                         ::testing::Values(Check::VerificaUsuario, Check::Login2, Check::LoginVideo),
+                         [](const ::testing::TestParamInfo<Check>& info) { return std::string(name_of(info.param)); });
 
 // Where Login2 leads a coordinator, by its design flags and the work that waits.
 struct Lead {
