@@ -29,12 +29,15 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 7> kKinds{{
     {FaultKind::Swap, "swap"},
 }};
 
-constexpr std::array<std::pair<SwapKind, std::string_view>, 5> kSwaps{{
+constexpr std::array<std::pair<SwapKind, std::string_view>, 8> kSwaps{{
     {SwapKind::Climb, "climb"},
     {SwapKind::Absolute, "absolute"},
     {SwapKind::Link, "link"},
     {SwapKind::Corrupt, "corrupt"},
     {SwapKind::Truncated, "truncated"},
+    {SwapKind::Overlap, "overlap"},
+    {SwapKind::Ratio, "ratio"},
+    {SwapKind::SizeLie, "size-lie"},
 }};
 
 template <typename Table, typename Key>

@@ -23,7 +23,7 @@ enum class FaultKind {
 };
 
 // The hostile archives that a Swap fault serves.
-enum class SwapKind { Climb, Absolute, Link, Corrupt, Truncated };
+enum class SwapKind { Climb, Absolute, Link, Corrupt, Truncated, Overlap, Ratio, SizeLie };
 
 struct Fault {
   FaultKind kind = FaultKind::Delay;

@@ -17,6 +17,9 @@ namespace school_server {
 //   link       a symbolic-link entry "top/Lição 1/atalho" pointing far up
 //   corrupt    a stored entry whose bytes no longer match its CRC
 //   truncated  the first half of a valid archive
+//   overlap    100 entries whose central records all point at the first one's 1 MiB of data
+//   ratio      an entry of 32 MiB of zeros, deflated about 1000:1
+//   size-lie   the same entry, its local header and central record declaring 100 bytes
 std::optional<std::filesystem::path> hostile_archive(const std::filesystem::path& folder,
                                                      SwapKind kind, const std::string& top);
 

@@ -134,7 +134,10 @@ Usage: school-server --content DIR [options]
                            no-brace      (books) a book-list answer without "{"
                            swap[:WHICH]  (archive, video) a hostile archive instead of the real
                                          one: climb (an entry climbing out with ../, the
-                                         default), absolute, link, corrupt (bad CRC), truncated
+                                         default), absolute, link, corrupt (bad CRC), truncated,
+                                         overlap (100 entries sharing 1 MiB of data), ratio
+                                         (32 MiB of zeros deflated), size-lie (32 MiB of zeros
+                                         declared as 100 bytes)
   --control              serve the control requests to loopback clients, on both ports:
                            POST /__control/fault?route=R&kind=K[&arg=A]   set a fault
                            POST /__control/clear[?route=R]               clear one or all

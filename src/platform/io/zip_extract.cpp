@@ -1,11 +1,15 @@
 // libzip backend of the zip extraction. Two passes over the central directory: the first checks
 // every entry and adds up the sizes, the second writes. Nothing touches the disk before the first
-// pass has accepted the whole archive.
+// pass has accepted the whole archive. Besides libzip's reading, the first pass reads the
+// archive's records itself (zip_bounds.h): libzip trusts the central directory, so entries
+// sharing one data block, local headers that disagree with it and compression ratios of a bomb
+// are ours to see.
 
 #include "platform/io/zip_extract.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "platform/host/log.h"
+#include "platform/io/zip_bounds.h"
 #include "platform/io/zip_entry_path.h"
 
 namespace platform {
@@ -45,6 +50,29 @@ struct PlannedEntry {
   std::string name;  // as stored, for messages
   fs::path target;   // canonical, inside the output folder
   bool is_folder = false;
+  std::uint64_t size = 0;  // declared uncompressed size; the data may not run past it
+};
+
+class FileCloser {
+ public:
+  explicit FileCloser(int fd) : fd_(fd) {}
+  ~FileCloser() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileCloser(const FileCloser&) = delete;
+  FileCloser& operator=(const FileCloser&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The archive as our own reading of its records sees it, for the first pass's checks.
+struct ArchiveRecords {
+  zip_bounds::CentralDirectory directory;
+  int fd = -1;
+  std::uint64_t file_size = 0;
+  zip_bounds::ExtentTracker extents;
 };
 
 std::string errno_text(int error_number) { return std::strerror(error_number); }
@@ -87,15 +115,48 @@ Outcome check_readable(const zip_stat_t& stat) {
   return {};
 }
 
-Outcome plan_entry(zip_t* archive, zip_uint64_t index, const fs::path& root, PlannedEntry& entry,
-                   std::uint64_t& size) {
+// The entry as libzip reads it must be the one our records describe, its local header must agree,
+// its data may not overlap another entry's, and its ratio must be one of real content.
+Outcome check_records(zip_t* archive, const zip_stat_t& stat, ArchiveRecords& records,
+                      const std::string& name) {
+  const zip_bounds::CentralRecord& record = records.directory.records.at(stat.index);
+  const char* raw_name = zip_get_name(archive, stat.index, ZIP_FL_ENC_RAW);
+  if (raw_name == nullptr || record.name != raw_name || !(stat.valid & ZIP_STAT_SIZE) ||
+      !(stat.valid & ZIP_STAT_COMP_SIZE) || stat.size != record.size ||
+      stat.comp_size != record.compressed_size) {
+    return fail(ZipResult::Inconsistent, "central directory read two ways: " + name);
+  }
+  std::string error;
+  const std::optional<zip_bounds::LocalHeader> local =
+      zip_bounds::read_local_header(records.fd, record.local_offset, records.file_size, &error);
+  if (!local) return fail(ZipResult::Inconsistent, name + ": " + error);
+  if (!zip_bounds::local_matches_central(*local, record)) {
+    return fail(ZipResult::Inconsistent, "local header disagrees with the central directory: " + name);
+  }
+  const std::uint64_t data_end = local->data_offset + record.compressed_size;
+  if (data_end < local->data_offset || data_end > records.directory.offset ||
+      !records.extents.add(record.local_offset, data_end)) {
+    return fail(ZipResult::Inconsistent, "entry data overlaps another entry: " + name);
+  }
+  if (zip_bounds::ratio_exceeded(record.size, record.compressed_size)) {
+    return fail(ZipResult::TooLarge, "compression ratio of a bomb: " + name);
+  }
+  return {};
+}
+
+Outcome plan_entry(zip_t* archive, zip_uint64_t index, const fs::path& root, ArchiveRecords& records,
+                   PlannedEntry& entry) {
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+  if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+      !(stat.valid & ZIP_STAT_INDEX)) {
     return fail(ZipResult::ReadFailed, "unreadable entry " + std::to_string(index));
   }
   entry.index = index;
   entry.name = stat.name;
+  if (Outcome checked = check_records(archive, stat, records, entry.name); !checked.ok()) {
+    return checked;
+  }
   if (is_link_entry(archive, index)) return fail(ZipResult::LinkEntry, "link entry: " + entry.name);
   const std::optional<EntryPath> path = safe_entry_path(entry.name);
   if (!path) return fail(ZipResult::UnsafeEntry, "unsafe entry name: " + entry.name);
@@ -106,24 +167,80 @@ Outcome plan_entry(zip_t* archive, zip_uint64_t index, const fs::path& root, Pla
   }
   entry.is_folder = path->is_folder;
   if (Outcome readable = check_readable(stat); !readable.ok()) return readable;
-  size = (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  entry.size = stat.size;
+  if (entry.is_folder && entry.size != 0) {
+    return fail(ZipResult::Inconsistent, "folder entry with data: " + entry.name);
+  }
+  return {};
+}
+
+// Free bytes for an unprivileged writer on the file system that holds `folder` or, while it does
+// not exist yet, its nearest existing parent.
+std::optional<std::uint64_t> free_bytes(fs::path folder) {
+  struct statvfs info {};
+  while (::statvfs(folder.c_str(), &info) != 0) {
+    if (errno != ENOENT || !folder.has_relative_path()) return std::nullopt;
+    folder = folder.parent_path();
+  }
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+// The bytes the plan adds to the disk: files it replaces give theirs back.
+std::uint64_t bytes_needed(const std::vector<PlannedEntry>& plan) {
+  std::uint64_t needed = 0;
+  for (const PlannedEntry& entry : plan) {
+    std::error_code error;
+    const std::uintmax_t existing = entry.is_folder ? 0 : fs::file_size(entry.target, error);
+    needed += entry.size - std::min<std::uint64_t>(entry.size, error ? 0 : existing);
+  }
+  return needed;
+}
+
+Outcome check_totals(const std::vector<PlannedEntry>& plan, const ArchiveRecords& records,
+                     const fs::path& root, std::uint64_t bytes_total) {
+  if (zip_bounds::ratio_exceeded(bytes_total, records.file_size)) {
+    return fail(ZipResult::TooLarge, "compression ratio of a bomb for the whole archive");
+  }
+  const std::optional<std::uint64_t> free = free_bytes(root);
+  const std::uint64_t needed = bytes_needed(plan);
+  if (free && needed > *free) {
+    return fail(ZipResult::TooLarge, "needs " + std::to_string(needed) + " bytes, " +
+                                         std::to_string(*free) + " free");
+  }
+  return {};
+}
+
+Outcome read_records(const std::string& archive_path, ArchiveRecords& records, zip_t* archive) {
+  struct stat info {};
+  if (::fstat(records.fd, &info) != 0) {
+    return fail(ZipResult::OpenFailed, archive_path + ": " + errno_text(errno));
+  }
+  records.file_size = static_cast<std::uint64_t>(info.st_size);
+  std::string error;
+  std::optional<zip_bounds::CentralDirectory> directory =
+      zip_bounds::read_central_directory(records.fd, records.file_size, &error);
+  if (!directory) return fail(ZipResult::Inconsistent, archive_path + ": " + error);
+  if (directory->records.size() != static_cast<std::uint64_t>(zip_get_num_entries(archive, 0))) {
+    return fail(ZipResult::Inconsistent, archive_path + ": entry counts differ");
+  }
+  records.directory = std::move(*directory);
   return {};
 }
 
 // First pass: every entry is checked; the totals are known at its end.
-Outcome plan_archive(zip_t* archive, const fs::path& root, std::vector<PlannedEntry>& plan,
-                     ZipCounters& counters) {
+Outcome plan_archive(zip_t* archive, const fs::path& root, ArchiveRecords& records,
+                     std::vector<PlannedEntry>& plan, ZipCounters& counters) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   if (count < 0) return fail(ZipResult::OpenFailed, "no entry count");
   counters.entries_total.store(static_cast<std::int32_t>(count));
   std::uint64_t bytes_total = 0;
   plan.resize(static_cast<std::size_t>(count));
   for (zip_uint64_t index = 0; index < static_cast<zip_uint64_t>(count); ++index) {
-    std::uint64_t size = 0;
-    Outcome outcome = plan_entry(archive, index, root, plan[index], size);
+    Outcome outcome = plan_entry(archive, index, root, records, plan[index]);
     if (!outcome.ok()) return outcome;
-    bytes_total += size;
+    bytes_total += plan[index].size;
   }
+  if (Outcome totals = check_totals(plan, records, root, bytes_total); !totals.ok()) return totals;
   counters.bytes_total.store(bytes_total);
   return {};
 }
@@ -147,16 +264,20 @@ Outcome copy_entry(zip_t* archive, const PlannedEntry& entry, int fd, std::vecto
     return fail(ZipResult::ReadFailed, entry.name + ": " + zip_strerror(archive));
   }
   Outcome outcome;
+  zip_bounds::EntryBound bound(entry.size);
   while (outcome.ok()) {
     if (counters.cancel_requested.load(std::memory_order_relaxed)) {
       outcome = fail(ZipResult::Cancelled, "cancelled");
       break;
     }
-    const zip_int64_t read = zip_fread(file, buffer.data(), buffer.size());
+    const zip_int64_t read = zip_fread(file, buffer.data(), bound.next_read(buffer.size()));
     if (read < 0) {
       outcome = fail(ZipResult::ReadFailed, entry.name + ": " + zip_file_strerror(file));
     } else if (read == 0) {
+      if (!bound.complete()) outcome = fail(ZipResult::ReadFailed, entry.name + ": data cut short");
       break;
+    } else if (!bound.add(static_cast<std::uint64_t>(read))) {
+      outcome = fail(ZipResult::TooLarge, entry.name + ": data runs past its declared size");
     } else if (!write_fully(fd, buffer.data(), static_cast<std::size_t>(read))) {
       outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
     } else {
@@ -170,9 +291,24 @@ Outcome copy_entry(zip_t* archive, const PlannedEntry& entry, int fd, std::vecto
   return outcome;
 }
 
+// What the second pass created, so that a failure can take it back: files and folders that were
+// not there before (replaced files stay replaced).
+struct Created {
+  std::vector<fs::path> files;
+  std::vector<fs::path> folders;  // parents before children
+
+  void undo() const {
+    std::error_code error;
+    for (const fs::path& file : files) fs::remove(file, error);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+      fs::remove(*folder, error);  // only when empty: it may hold what was there before
+    }
+  }
+};
+
 // Writes one file entry under a temporary name in its folder and renames it when complete.
 Outcome write_file_entry(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer,
-                         ZipCounters& counters) {
+                         ZipCounters& counters, Created& created) {
   std::string temporary = (entry.target.parent_path() / ".estante-unzip-XXXXXX").string();
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) return fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
@@ -183,49 +319,76 @@ Outcome write_file_entry(zip_t* archive, const PlannedEntry& entry, std::vector<
   if (::close(fd) != 0 && outcome.ok()) {
     outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
   }
+  std::error_code error;
+  const bool existed = fs::exists(fs::symlink_status(entry.target, error));
   if (outcome.ok() && std::rename(temporary.c_str(), entry.target.c_str()) != 0) {
     outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
   }
-  if (!outcome.ok()) ::unlink(temporary.c_str());
+  if (!outcome.ok()) {
+    ::unlink(temporary.c_str());
+  } else if (!existed) {
+    created.files.push_back(entry.target);
+  }
   return outcome;
 }
 
-Outcome make_folder(const fs::path& folder, const std::string& name) {
+Outcome make_folder(const fs::path& folder, const std::string& name, Created& created) {
   std::error_code error;
+  std::vector<fs::path> missing;
+  for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, error));
+       at = at.parent_path()) {
+    missing.push_back(at);
+    if (!at.has_relative_path()) break;
+  }
   fs::create_directories(folder, error);
   if (error) return fail(ZipResult::WriteFailed, name + ": " + error.message());
+  created.folders.insert(created.folders.end(), missing.rbegin(), missing.rend());
   return {};
 }
 
-// Second pass: folders and files, in archive order.
+// Second pass: folders and files, in archive order; on a failure, what it created goes again.
 Outcome write_archive(zip_t* archive, const fs::path& root, const std::vector<PlannedEntry>& plan,
                       ZipCounters& counters) {
-  if (Outcome outcome = make_folder(root, root.string()); !outcome.ok()) return outcome;
+  Created created;
+  Outcome outcome = make_folder(root, root.string(), created);
   std::vector<char> buffer(kChunkBytes);
   for (const PlannedEntry& entry : plan) {
-    if (counters.cancel_requested.load()) return fail(ZipResult::Cancelled, "cancelled");
-    Outcome outcome = make_folder(entry.is_folder ? entry.target : entry.target.parent_path(),
-                                  entry.name);
-    if (outcome.ok() && !entry.is_folder) outcome = write_file_entry(archive, entry, buffer, counters);
-    if (!outcome.ok()) return outcome;
-    counters.entries_done.fetch_add(1);
+    if (!outcome.ok()) break;
+    if (counters.cancel_requested.load()) {
+      outcome = fail(ZipResult::Cancelled, "cancelled");
+      break;
+    }
+    outcome = make_folder(entry.is_folder ? entry.target : entry.target.parent_path(), entry.name,
+                          created);
+    if (outcome.ok() && !entry.is_folder) {
+      outcome = write_file_entry(archive, entry, buffer, counters, created);
+    }
+    if (outcome.ok()) counters.entries_done.fetch_add(1);
   }
-  return {};
+  if (!outcome.ok()) created.undo();
+  return outcome;
 }
 
 Outcome extract(const std::string& archive_path, const std::string& output_folder,
                 ZipCounters& counters) {
   int open_code = 0;
-  // No ZIP_CHECKCONS: it refuses sound zip64 archives of the zip command; corrupt data still
-  // fails at its entry's read.
+  // No ZIP_CHECKCONS: it refuses sound zip64 archives of the zip command. Our own reading of the
+  // records (read_records, check_records) sees what it would have seen.
   ArchivePtr archive(zip_open(archive_path.c_str(), ZIP_RDONLY, &open_code));
   if (!archive) return fail(ZipResult::OpenFailed, archive_path + ": " + zip_code_text(open_code));
   if (output_folder.empty()) return fail(ZipResult::WriteFailed, "no output folder");
   std::error_code error;
   const fs::path root = canonical_root(output_folder, error);
   if (error) return fail(ZipResult::WriteFailed, output_folder + ": " + error.message());
+  FileCloser file(::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.fd() < 0) return fail(ZipResult::OpenFailed, archive_path + ": " + errno_text(errno));
+  ArchiveRecords records;
+  records.fd = file.fd();
+  if (Outcome outcome = read_records(archive_path, records, archive.get()); !outcome.ok()) {
+    return outcome;
+  }
   std::vector<PlannedEntry> plan;
-  if (Outcome outcome = plan_archive(archive.get(), root, plan, counters); !outcome.ok()) {
+  if (Outcome outcome = plan_archive(archive.get(), root, records, plan, counters); !outcome.ok()) {
     return outcome;
   }
   return write_archive(archive.get(), root, plan, counters);
@@ -244,6 +407,8 @@ const char* zip_result_name(int code) {
     case ZipResult::ReadFailed: return "read failed";
     case ZipResult::Cancelled: return "cancelled";
     case ZipResult::StartFailed: return "start failed";
+    case ZipResult::TooLarge: return "too large";
+    case ZipResult::Inconsistent: return "inconsistent";
     default: return "unknown";
   }
 }

@@ -3,11 +3,13 @@
 //
 // The whole archive is checked before anything is written: an unsafe entry name (absolute, a
 // drive letter, a ".." component, a path that leaves the output folder through an existing
-// link) or a link entry fails the extraction with nothing written at all. Entries are streamed
-// in 1 MiB chunks, each file into a temporary name in its folder that is renamed when the entry
-// is complete and its CRC checked, so a corrupt entry never appears under its final name. Files
-// that already exist under an entry path are replaced; entries written before a later failure
-// stay.
+// link), a link entry, entries whose data overlap, local headers that disagree with the central
+// directory, a compression ratio of a bomb or a total beyond the free space fail the extraction
+// with nothing written at all. Entries are streamed in 1 MiB chunks and stopped at their
+// declared size, each file into a temporary name in its folder that is renamed when the entry is
+// complete and its CRC checked, so a corrupt entry never appears under its final name. Files that
+// already exist under an entry path are replaced; after a later failure the files and folders the
+// extraction created are removed again (replaced files keep their new content).
 //
 // ZipExtraction runs one extraction on a worker thread of its own, the only blocking job of the
 // system, so the frame loop keeps running; its owner polls done() and the counters each frame.
@@ -32,6 +34,10 @@ struct ZipResult {
     ReadFailed = 6,   // an entry is corrupt (bad data or CRC), encrypted or of an unknown method
     Cancelled = 7,    // the owner asked the extraction to stop
     StartFailed = 8,  // no worker thread could be started
+    TooLarge = 9,     // a bomb: a compression ratio above 200:1, more than the free space, or
+                      // an entry's data running past its declared size
+    Inconsistent = 10,  // entries sharing data, or local headers that disagree with the
+                        // central directory
   };
 };
 

@@ -82,6 +82,14 @@ class BaixaLivros : public ::testing::Test {
     for (const auto& l : ControleLivros::StrSave.ListaDownload) ids.insert(l.ID);
     return ids;
   }
+  // Bytes of the regular files in the content root, the archives left there aside.
+  std::uintmax_t bytes_na_raiz() const {
+    std::uintmax_t total = 0;
+    for (const auto& e : fs::recursive_directory_iterator(R())) {
+      if (e.is_regular_file() && e.path().extension() != ".zip") total += e.file_size();
+    }
+    return total;
+  }
   // Regular files below the world's folder that are neither in the content root nor in the
   // private data folder.
   std::vector<std::string> arquivos_fora_da_raiz() const {
@@ -220,6 +228,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   confirma();
   // Book 3 goes through; the fault meets book 7.
   ASSERT_TRUE(w_->run_until([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
+  const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
   if (*caso.falha) escola_->falha(caso.falha);
   ASSERT_TRUE(w_->run_until([] { return platform::alert_visible(); }, 40));
 
@@ -232,9 +241,12 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "inicioTeste"; }, 0.5));
 
   EXPECT_EQ(arquivos_fora_da_raiz(), std::vector<std::string>{});
-  // A failed extraction keeps the whole archive in the content root; a new attempt replaces it.
+  // A failed extraction keeps the whole archive in the content root (a new attempt replaces
+  // it) and nothing of what it unpacked.
   if (std::string(caso.status) == kFaltaEspaco) {
     EXPECT_TRUE(fs::is_regular_file(R() + "modulo7.zip"));
+    EXPECT_EQ(bytes_na_raiz(), bytes_do_primeiro);
+    EXPECT_FALSE(fs::exists(R() + "modulo7"));
   }
   EXPECT_EQ(versao(3), "1");
   EXPECT_EQ(prefs().integer("VERSAOA3"), 1);
@@ -251,6 +263,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"TransferenciaParada", "archive:stall:100000", "Problema de conexão", kFalhaDownload},
                       CasoFalha{"ArquivoCorrompido", "archive:swap:corrupt", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"EntradaQueSaiDaRaiz", "archive:swap:climb", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"EntradaQueEUmLink", "archive:swap:link", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"ArquivoPelaMetade", "archive:swap:truncated", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"EntradasQueDividemOsDados", "archive:swap:overlap", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"TaxaDeCompressaoDeBomba", "archive:swap:ratio", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"TamanhoDeclaradoMentiroso", "archive:swap:size-lie", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"DiscoCheio", "", kFaltaEspaco, kFaltaEspaco}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 

@@ -12,6 +12,7 @@
 #include "platform/host/log.h"
 #include "platform/store/preferences.h"
 #include "school-server/faults.h"
+#include "school-server/hostile_archive.h"
 #include "school-server/passwords.h"
 #include "school/school_media.h"
 #include "service/LivrosZelvo.h"
@@ -113,6 +114,11 @@ void EscolaDownload::falha(const std::string& spec) {
   std::string erro;
   auto f = school_server::parse_route_fault(spec, &erro);
   if (!f) throw std::invalid_argument("escola: falha " + spec + ": " + erro);
+  // A hostile archive is built at its first request; built now, book 7's transfer does not wait
+  // for it (a wait the stall watchdog would take for a stalled transfer).
+  if (f->fault.kind == school_server::FaultKind::Swap) {
+    school_server::hostile_archive(pasta_.file("escola/cache/hostile"), f->fault.swap, "modulo7");
+  }
   server_->faults().set(*f);
 }
 

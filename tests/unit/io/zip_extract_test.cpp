@@ -122,6 +122,64 @@ TEST_F(ZipExtract, UnsafeArchivesWriteNothingAtAll) {
   }
 }
 
+// Bombs and lies, each told by a small archive: refused before a byte of them is written, or
+// stopped at the declared size and taken back.
+TEST_F(ZipExtract, BombsAndLyingRecordsWriteNothing) {
+  const std::string zeros(4 << 20, '\0');  // deflates about 1000:1
+  struct Case {
+    const char* what;
+    std::vector<ZipEntrySpec> entries;  // after a good first entry
+    void (*patch)(std::string& bytes);
+    int code;
+  };
+  std::vector<ZipEntrySpec> many_small;  // each under the ratio's grace size, together not
+  for (int i = 0; i < 40; ++i) {
+    many_small.push_back({"modulo7/f" + std::to_string(i), std::string(512 << 10, '\0'), false, false});
+  }
+  const Case cases[] = {
+      {"second entry's data is the first's",
+       {{"modulo7/b.mp3", incompressible(9000, 5)}, {"modulo7/c.mp3", incompressible(9000, 5)}},
+       [](std::string& bytes) {
+         const auto central = io_test::central_headers(bytes);
+         const std::uint32_t first = io_test::get_u32(bytes, central[1] + io_test::kCentralOffsetField);
+         io_test::put_u32(bytes, central[2] + io_test::kCentralOffsetField, first);
+       },
+       ZipResult::Inconsistent},
+      {"central size disagrees with the local one",
+       {{"modulo7/b.mp3", incompressible(9000, 6)}},
+       [](std::string& bytes) {
+         io_test::put_u32(bytes, io_test::central_headers(bytes)[1] + io_test::kCentralSizeField, 100);
+       },
+       ZipResult::Inconsistent},
+      {"both sizes say 100 bytes of 4 MiB",
+       {{"modulo7/b.mp3", zeros, false, false}},
+       [](std::string& bytes) {
+         const auto central = io_test::central_headers(bytes);
+         io_test::put_u32(bytes, central[1] + io_test::kCentralSizeField, 100);
+         const std::uint32_t local = io_test::get_u32(bytes, central[1] + io_test::kCentralOffsetField);
+         io_test::put_u32(bytes, local + io_test::kLocalSizeField, 100);
+       },
+       ZipResult::TooLarge},
+      {"one entry 1000:1", {{"modulo7/b.mp3", zeros, false, false}}, nullptr, ZipResult::TooLarge},
+      {"whole archive 1000:1", many_small, nullptr, ZipResult::TooLarge},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<ZipEntrySpec> entries{{"modulo7/a.txt", "a"}};
+    entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+    io_test::write_zip(archive(), entries);
+    if (c.patch) {
+      std::string bytes = read_file(archive());
+      c.patch(bytes);
+      write_file(archive(), bytes);
+    }
+    EXPECT_EQ(extract(output()), c.code) << error_;
+    EXPECT_FALSE(error_.empty());
+    EXPECT_FALSE(fs::exists(output()));
+    EXPECT_LE(counters_.bytes_done, 1u << 20);  // never more than one chunk of a lie
+  }
+}
+
 TEST_F(ZipExtract, ExistingLinkLeadingOutOfTheFolderIsRefused) {
   fs::create_directories(path("R"));
   fs::create_directories(path("outside"));
@@ -156,7 +214,8 @@ TEST_F(ZipExtract, UnreadableArchivesFailToOpenAndWriteNothing) {
   }
 }
 
-TEST_F(ZipExtract, CorruptEntryLeavesNoFileUnderItsName) {
+// What the failed run created goes again; what was there before stays.
+TEST_F(ZipExtract, CorruptEntryLeavesNoFileItCreated) {
   const std::string marker = "corrupt-me:" + std::string(2000, 'q');
   io_test::write_zip(archive(), {{"modulo7/a.txt", "a"}, {"modulo7/b.mp3", marker}});
   std::string bytes = read_file(archive());
@@ -164,10 +223,12 @@ TEST_F(ZipExtract, CorruptEntryLeavesNoFileUnderItsName) {
   ASSERT_NE(at, std::string::npos);
   bytes[at + 100] = 'X';  // same size, wrong CRC
   write_file(archive(), bytes);
+  fs::create_directories(path("R/antigo"));
+  write_file(path("R/antigo/c.txt"), "c");
 
   EXPECT_EQ(extract(output()), ZipResult::ReadFailed);
   EXPECT_FALSE(error_.empty());
-  EXPECT_EQ(tree(path("R")), (std::set<std::string>{"modulo7", "modulo7/a.txt"}));
+  EXPECT_EQ(tree(path("R")), (std::set<std::string>{"antigo", "antigo/c.txt"}));
   EXPECT_EQ(counters_.entries_done, 1);
 }
 

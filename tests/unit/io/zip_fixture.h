@@ -46,4 +46,29 @@ inline void write_zip(const std::string& path, const std::vector<ZipEntrySpec>& 
   if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
 }
 
+// Offsets of the central directory's file headers in a whole archive's bytes, in entry order.
+inline std::vector<std::size_t> central_headers(const std::string& bytes) {
+  std::vector<std::size_t> at;
+  for (std::size_t p = bytes.find("PK\x01\x02"); p != std::string::npos;
+       p = bytes.find("PK\x01\x02", p + 4)) {
+    at.push_back(p);
+  }
+  return at;
+}
+
+inline std::uint32_t get_u32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+inline void put_u32(std::string& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+// Field offsets inside the records (APPNOTE 4.3.7 and 4.3.12).
+inline constexpr std::size_t kLocalSizeField = 22;
+inline constexpr std::size_t kCentralSizeField = 24;
+inline constexpr std::size_t kCentralOffsetField = 42;
+
 }  // namespace io_test
