@@ -32,7 +32,9 @@ class Transfer;
 struct HttpOptions {
   // PEM file of the certificate authorities to trust; empty: the system's store.
   std::string ca_file;
-  // How long one pump() may keep draining while data keeps arriving, in milliseconds.
+  // How long one pump() may keep draining while data keeps arriving, in milliseconds. With 0
+  // every pump is out of time at once, as on a machine too slow for any budget (tests): each
+  // transfer that can pause then takes one piece per pump; file:// reads never pause.
   double pump_budget_ms = 4.0;
   // Receive buffer per transfer; large buffers keep a fast download to few callbacks.
   std::size_t receive_buffer_bytes = 1 << 20;

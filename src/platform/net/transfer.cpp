@@ -38,6 +38,8 @@ bool Transfer::configure(const HttpOptions& options) {
     return false;
   }
   const auto address = curl_address(url_);
+  // Redirects lead only to http or https, so the first address decides.
+  pausable_ = has_scheme(url_, "http") || has_scheme(url_, "https");
   const auto buffer = static_cast<long>(std::min<std::size_t>(options.receive_buffer_bytes, CURL_MAX_READ_SIZE));
   CURLcode code = CURLE_OK;
   const auto set = [&](CURLoption option, auto value) {
@@ -75,7 +77,7 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
 
 // Each transfer takes at least one piece per pump; more only while the pump has time left.
 bool Transfer::should_wait() {
-  if (!engine) return false;
+  if (!engine || !pausable_) return false;
   const auto pump = engine->pump_number();
   if (last_pump_ == pump && engine->out_of_time()) return paused_ = true;
   last_pump_ = pump;

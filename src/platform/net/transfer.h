@@ -80,6 +80,9 @@ class Transfer {
   char error_buffer_[CURL_ERROR_SIZE] = {};
   bool answer_checked_ = false;
   bool discard_body_ = false;
+  // Only HTTP(S) can pause in libcurl: a file:// read asked to pause fails instead, so it takes
+  // its body whole, however the pump's budget stands.
+  bool pausable_ = false;
   bool paused_ = false;
   std::uint64_t last_pump_ = 0;
   Clock::time_point started_ = Clock::now();

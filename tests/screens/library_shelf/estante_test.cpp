@@ -3,10 +3,14 @@
 // password panel on the way there, the side menu and help text, and video mode's hand-over.
 
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "core/ControleLivros.h"
 #include "core/Estaticos.h"
 #include "library/telaLivros.h"
+#include "platform/io/picture_codec.h"
+#include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/store/preferences.h"
@@ -85,6 +89,34 @@ INSTANTIATE_TEST_SUITE_P(
         CasoEstante{"so_video", {livro("1", Estaticos::VIDEO)}, {}, true},
         CasoEstante{"nenhum", {}, {}, true}),
     [](const auto& info) { return std::string(info.param.nome); });
+
+// On a machine too slow for the frame budget every pump is out of time: local reads through the
+// HTTP client (a cached cover, a packaged catalogue file) still arrive, and the book stays.
+TEST_F(Estante, CapaDoCacheEArquivoEmbaladoChegamComCadaQuadroSemTempo) {
+  w().starve_http();
+  std::minstd_rand aleatorio(3);
+  platform::Picture ruido{120, 180, std::vector<std::uint8_t>(120 * 180 * 4)};
+  for (auto& canal : ruido.rgba) canal = static_cast<std::uint8_t>(aleatorio() >> 8);
+  const std::vector<std::uint8_t> png = platform::encode_png(ruido);
+  std::ofstream(w().data_dir() + "/capa3.jpg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  w().settings().asset_folder = w().root() + "/embalados";
+  std::filesystem::create_directories(w().settings().asset_folder);
+  std::string catalogo = "[";
+  while (catalogo.size() < 100 * 1024) catalogo += "{\"id\": " + std::to_string(catalogo.size()) + "},";
+  catalogo += "{}]";
+  std::ofstream(w().settings().asset_folder + "/1.json", std::ios::binary) << catalogo;
+
+  ControleLivros::StrSave.ListaDownload = {livro("3", Estaticos::AUDIO)};
+  w().load("telaLivros");
+  const auto capa = [&] { return w().find("painel")->child("3"); };
+  EXPECT_TRUE(w().run_until([&] { return capa() && capa()->get<platform::RawImage>()->texture() != nullptr; }, 5));
+  EXPECT_TRUE(capa() && !capa()->destroying());
+  auto pacote = w().http().get_text("File://" + w().settings().asset_folder + "/1.json");
+  ASSERT_TRUE(w().run_until([&] { return pacote->done(); }, 5));
+  EXPECT_FALSE(pacote->failed()) << pacote->error();
+  EXPECT_EQ(pacote->text(), catalogo);
+}
 
 TEST_F(Estante, ToqueNaCapaAbreOLivro) {
   w().prefs().set_string("LivrosDisponiveis", "5|Outro|a|b|c|d|e|f|1*12|Inglês 12|a|b|c|d|e|f|2*");

@@ -66,6 +66,12 @@ void TestWorld::use_ca_file(const std::string& ca_file) {
   runtime_.engine->services().http = runtime_.http.get();
 }
 
+void TestWorld::starve_http() {
+  runtime_.http = std::make_unique<platform::net::HttpClient>(
+      platform::net::HttpOptions{.ca_file = settings_.ca_file, .pump_budget_ms = 0, .receive_buffer_bytes = 16 * 1024});
+  runtime_.engine->services().http = runtime_.http.get();
+}
+
 void TestWorld::load(const std::string& scene) {
   runtime_.engine->scenes().load(scene);
   runtime_.engine->settle();

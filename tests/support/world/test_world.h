@@ -52,6 +52,9 @@ class TestWorld {
   // Makes a new HTTP client that trusts this CA file (and sets the ca_file setting); requests of
   // the old client end as failed. Call it before loading a scene.
   void use_ca_file(const std::string& ca_file);
+  // Makes a new HTTP client on which every pump is out of time at once and reads small pieces,
+  // as on a machine too slow for the frame budget. Call it before loading a scene.
+  void starve_http();
   platform::InputRouter& input() { return *runtime_.input; }
   platform::Renderer* renderer() { return runtime_.renderer.get(); }
   const std::string& data_dir() const { return settings_.data_folder; }

@@ -1,9 +1,12 @@
 // Addresses: what reaches the log, what reaches curl, and file:// reads.
 #include "platform/host/log.h"
+#include "platform/io/picture_codec.h"
 #include "platform/net/http.h"
 #include "unit/net/http_fixture.h"
 
 #include <fstream>
+#include <random>
+#include <sstream>
 
 namespace net_test {
 namespace {
@@ -54,6 +57,40 @@ TEST(FileAddress, ReadsLocalFilesInAnySchemeCase) {
   EXPECT_TRUE(missing->transport_failed());
   EXPECT_EQ(missing->status(), 0);
   EXPECT_FALSE(missing->error().empty());
+}
+
+// libcurl cannot pause a file:// read (asked to, it fails the read): on a machine too slow for
+// the frame budget every pump is out of time, and local files must still arrive whole.
+TEST(FileAddress, ArriveWholeWhenEveryPumpIsOutOfTime) {
+  TempDir folder;
+  platform::Picture noise{160, 120, std::vector<std::uint8_t>(160 * 120 * 4)};
+  std::minstd_rand random(7);
+  for (auto& channel : noise.rgba) channel = static_cast<std::uint8_t>(random() >> 8);
+  const auto png = platform::encode_png(noise);
+  const auto cover = folder.file("capa7.jpg");
+  std::ofstream(cover, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  const auto text_file = folder.file("catalogo.json");
+  std::string text;
+  for (int i = 0; text.size() < 200 * 1024; ++i) text += "{\"id\": " + std::to_string(i) + "},\n";
+  std::ofstream(text_file, std::ios::binary) << text;
+  const std::size_t piece = 16 * 1024;
+  ASSERT_GT(png.size(), 2 * piece);  // each read spans several pieces
+
+  HttpClient client({.ca_file = "", .pump_budget_ms = 0, .receive_buffer_bytes = piece});
+  auto picture = client.get_picture("File://" + cover);
+  auto page = client.get_text("File://" + text_file);
+  auto bytes = client.get_bytes("file://" + cover);
+  auto copy = client.download_to_file("FILE://" + text_file, folder.file("copia.json"));
+  for (const auto* request : {picture.get(), page.get(), bytes.get(), copy.get()}) {
+    ASSERT_TRUE(pump_until_done(client, *request));
+    EXPECT_FALSE(request->failed()) << request->error();
+  }
+  EXPECT_EQ(picture->picture().rgba, noise.rgba);
+  EXPECT_EQ(page->text(), text);
+  EXPECT_EQ(bytes->bytes(), png);
+  std::stringstream copied;
+  copied << std::ifstream(folder.file("copia.json"), std::ios::binary).rdbuf();
+  EXPECT_EQ(copied.str(), text);
 }
 
 TEST(HttpLog, FailedLoginIsLoggedWithoutItsQuery) {
