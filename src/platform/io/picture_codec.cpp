@@ -1,5 +1,7 @@
-// SDL2_image backend of the picture codec. Decoding goes through an SDL surface converted to
-// RGBA32 (byte order R, G, B, A on every host); encoding writes PNG into a growing memory stream.
+// SDL2_image backend of the picture codec. Decoding reads the size from the PNG or JPEG header
+// first and refuses a picture beyond the bound before SDL2_image allocates anything, then goes
+// through an SDL surface converted to RGBA32 (byte order R, G, B, A on every host); encoding
+// writes PNG into a growing memory stream.
 
 #include "platform/io/picture_codec.h"
 
@@ -87,10 +89,70 @@ SDL_RWops* open_growing_stream(GrowingBuffer& buffer) {
   return stream;
 }
 
+struct PictureSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+
+std::uint32_t big_endian(const std::vector<std::uint8_t>& bytes, std::size_t at, int length) {
+  std::uint32_t value = 0;
+  for (int i = 0; i < length; ++i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+  return value;
+}
+
+// PNG: the signature, then the IHDR chunk with width and height.
+std::optional<PictureSize> png_size(const std::vector<std::uint8_t>& bytes) {
+  static const std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    return std::nullopt;
+  }
+  return PictureSize{big_endian(bytes, 16, 4), big_endian(bytes, 20, 4)};
+}
+
+bool is_start_of_frame(std::uint8_t marker) {
+  return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+}
+
+// JPEG: the segments after the start of image, up to the first start of frame.
+std::optional<PictureSize> jpeg_size(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8) return std::nullopt;
+  std::size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (bytes[at] != 0xff) return std::nullopt;
+    const std::uint8_t marker = bytes[at + 1];
+    if (marker == 0xff) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // no length
+      at += 2;
+      continue;
+    }
+    const std::size_t length = big_endian(bytes, at + 2, 2);
+    if (is_start_of_frame(marker)) {
+      if (length < 7 || at + 9 > bytes.size()) return std::nullopt;
+      return PictureSize{big_endian(bytes, at + 7, 2), big_endian(bytes, at + 5, 2)};
+    }
+    if (length < 2 || marker == 0xd9 || marker == 0xda) return std::nullopt;  // no frame first
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+bool within_bound(const std::optional<PictureSize>& size) {
+  const auto side_ok = [](std::uint32_t side) {
+    return side > 0 && side <= static_cast<std::uint32_t>(kMaxPictureSide);
+  };
+  return size && side_ok(size->width) && side_ok(size->height);
+}
+
 }  // namespace
 
 std::optional<Picture> decode_picture(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.empty()) return std::nullopt;
+  std::optional<PictureSize> size = png_size(bytes);
+  if (!size) size = jpeg_size(bytes);
+  if (!within_bound(size)) return std::nullopt;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (stream == nullptr) return std::nullopt;
   SurfacePtr decoded(IMG_Load_RW(stream, 1));

@@ -13,7 +13,12 @@
 
 namespace platform {
 
-// Decodes PNG or JPEG bytes; nullopt when the bytes are not a picture SDL2_image can read.
+// The largest width and height decoded. Pictures come from outside: a small file can claim
+// 30000 x 30000 pixels, gigabytes once decoded, so the size is read from the header first.
+inline constexpr int kMaxPictureSide = 4096;
+
+// Decodes PNG or JPEG bytes; nullopt when the bytes are not a PNG or JPEG picture SDL2_image can
+// read, or when their header gives a side of more than kMaxPictureSide pixels.
 std::optional<Picture> decode_picture(const std::vector<std::uint8_t>& bytes);
 
 // Encodes the picture as PNG; empty when the picture is empty or inconsistent.

@@ -85,6 +85,65 @@ TEST(PictureCodec, BytesThatAreNoPictureGiveNothing) {
   }
 }
 
+void put_big_endian(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value, int length) {
+  for (int i = length - 1; i >= 0; --i, value >>= 8) bytes[at + static_cast<std::size_t>(i)] = value & 0xff;
+}
+
+// The CRC-32 of PNG chunks.
+std::uint32_t crc32(const std::uint8_t* data, std::size_t length) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::size_t i = 0; i < length; ++i) {
+    crc ^= data[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A real PNG whose header claims other sides, its chunk CRC made right again.
+std::vector<std::uint8_t> png_claiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<std::uint8_t> png = platform::encode_png(gradient(4, 4));
+  put_big_endian(png, 16, width, 4);
+  put_big_endian(png, 20, height, 4);
+  put_big_endian(png, 29, static_cast<std::uint32_t>(crc32(png.data() + 12, 17)), 4);
+  return png;
+}
+
+// Sides are read from the header and bounded before anything is decoded.
+TEST(PictureCodec, PicturesBeyondTheBoundAreRefusedFromTheirHeader) {
+  const int bound = platform::kMaxPictureSide;
+  EXPECT_TRUE(platform::decode_picture(platform::encode_png(gradient(bound, 2))).has_value());
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"one pixel too wide", platform::encode_png(gradient(bound + 1, 2))},
+      {"one pixel too tall", platform::encode_png(gradient(2, bound + 1))},
+      {"200 bytes claiming 30000 x 30000", png_claiming(30000, 30000)},
+      {"a side of zero", png_claiming(0, 4)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(platform::decode_picture(c.bytes).has_value()) << c.what;
+  }
+
+  const std::string convert = "/usr/bin/convert";
+  if (!std::filesystem::exists(convert)) GTEST_SKIP() << "ImageMagick is not installed";
+  io_test::TempFolder folder;
+  const std::string path = folder.path() + "/capa.jpg";
+  ASSERT_EQ(std::system((convert + " -size 16x8 xc:'#00ff00' " + path).c_str()), 0);
+  std::ifstream file(path, std::ios::binary);
+  std::vector<std::uint8_t> jpeg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(platform::decode_picture(jpeg).has_value());
+  for (std::size_t at = 2; at + 9 < jpeg.size(); ++at) {
+    if (jpeg[at] == 0xff && (jpeg[at + 1] == 0xc0 || jpeg[at + 1] == 0xc2)) {
+      put_big_endian(jpeg, at + 5, 30000, 2);  // height
+      put_big_endian(jpeg, at + 7, 30000, 2);  // width
+      break;
+    }
+  }
+  EXPECT_FALSE(platform::decode_picture(jpeg).has_value()) << "JPEG claiming 30000 x 30000";
+}
+
 TEST(PictureCodec, InconsistentPictureEncodesToNothing) {
   platform::Picture short_pixels = gradient(4, 4);
   short_pixels.rgba.resize(10);
