@@ -18,11 +18,15 @@
 #include "platform/store/credentials.h"
 #include "platform/store/preferences.h"
 #include "platform/widgets/input.h"
+#include "platform/widgets/alert.h"
 #include "platform/widgets/renderer.h"
 #include "platform/widgets/widgets.h"
 
 namespace app {
 namespace {
+
+const char* const kDadosRecuperados =
+    "Os dados do aplicativo estavam danificados; o que pôde ser lido foi recuperado.";
 
 double wall_seconds() {
   using namespace std::chrono;
@@ -117,6 +121,8 @@ bool Player::start() {
                  runtime_.engine->scenes().last_error().c_str());
     return false;
   }
+  // Once: the recovered store opens sound the next time.
+  if (!runtime_.prefs->damage().empty()) platform::show_alert(kDadosRecuperados);
   return true;
 }
 

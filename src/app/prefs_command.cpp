@@ -16,7 +16,14 @@ int run_prefs_command(const std::string& data_dir, const std::vector<std::string
     std::fprintf(stderr, "estante: cannot create %s\n", data_dir.c_str());
     return 2;
   }
-  auto prefs = Preferences::open(data_dir + "/prefs.sqlite");
+  // A damaged store is reported, not repaired: the player's own start recovers it.
+  std::string damage;
+  auto prefs = Preferences::open(data_dir + "/prefs.sqlite", Preferences::OnDamage::Refuse, &damage);
+  if (!prefs && !damage.empty()) {
+    std::fprintf(stderr, "estante: the preference store in %s is damaged: %s\n", data_dir.c_str(),
+                 damage.c_str());
+    return 1;
+  }
   if (!prefs) {
     std::fprintf(stderr, "estante: cannot open the preference store in %s\n", data_dir.c_str());
     return 2;

@@ -21,6 +21,10 @@
 
 namespace platform::store {
 
+namespace sqlite {
+class Run;
+}
+
 class Preferences {
  public:
   enum class Kind { Text, Integer, Real };
@@ -32,9 +36,20 @@ class Preferences {
     bool operator==(const Entry&) const = default;
   };
 
+  // What open() does with a file that is damaged (not a database, or pages that fail SQLite's
+  // quick check at open).
+  enum class OnDamage {
+    Recover,  // keep the file aside as FILE_corrompido (or _corrompido2...) with its log, and
+              // start a new store holding every key that can still be read from it
+    Refuse,   // open nothing
+  };
+
   // Opens or creates the store at this path (its folder must exist); null, with a log line,
-  // when the file cannot be opened as a store.
-  static std::unique_ptr<Preferences> open(const std::string& file_path);
+  // when the file cannot be opened as a store (or is damaged, with Refuse). *damage, when
+  // given, receives why a damaged file was found damaged.
+  static std::unique_ptr<Preferences> open(const std::string& file_path,
+                                           OnDamage on_damage = OnDamage::Recover,
+                                           std::string* damage = nullptr);
   struct Database;  // the backend's state; only open() can make one
   explicit Preferences(std::unique_ptr<Database> database);
   ~Preferences();
@@ -63,7 +78,12 @@ class Preferences {
   // Every key with its kind and value, sorted by key (for "--prefs dump").
   std::vector<Entry> entries() const;
 
+  // Why the file was found damaged when this store was started in its place; "" otherwise.
+  const std::string& damage() const { return m_damage; }
+
  private:
+  static std::unique_ptr<Preferences> recover(const std::string& file_path, const std::string& damage);
+  bool find(sqlite::Run& run, const std::string& key, Kind kind) const;
   template <typename Bind>
   bool write(const std::string& key, Kind kind, Bind bind_value);
   bool run_batch(const std::function<void()>& writes);
@@ -71,6 +91,7 @@ class Preferences {
   std::unique_ptr<Database> m_database;
   int m_batch_depth { 0 };
   bool m_batch_failed { false };  // a write of the open batch failed: the rest are refused
+  std::string m_damage;
 };
 
 const char* kind_name(Preferences::Kind kind);  // "text", "integer", "real"

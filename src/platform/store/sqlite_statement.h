@@ -43,11 +43,18 @@ class Run {
   Run(const Run&) = delete;
   Run& operator=(const Run&) = delete;
 
-  void bind(int index, std::string_view text) {
-    sqlite3_bind_text(m_statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  // False when SQLite refused the value (too big, out of memory): the parameter stays NULL and
+  // the run must not go on.
+  [[nodiscard]] bool bind(int index, std::string_view text) {
+    return sqlite3_bind_text64(m_statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                               SQLITE_UTF8) == SQLITE_OK;
   }
-  void bind(int index, long long number) { sqlite3_bind_int64(m_statement, index, number); }
-  void bind(int index, double number) { sqlite3_bind_double(m_statement, index, number); }
+  [[nodiscard]] bool bind(int index, long long number) {
+    return sqlite3_bind_int64(m_statement, index, number) == SQLITE_OK;
+  }
+  [[nodiscard]] bool bind(int index, double number) {
+    return sqlite3_bind_double(m_statement, index, number) == SQLITE_OK;
+  }
 
   int step() { return sqlite3_step(m_statement); }
   sqlite3_stmt* get() const { return m_statement; }

@@ -205,6 +205,25 @@ TEST_F(DriverTest, AFailureQuotingAStoredValueKeepsItOutOfTheLog) {
   EXPECT_EQ(log.find("hash-guardado"), std::string::npos) << log;
 }
 
+// A damaged store: the preference command reports it; the player keeps it aside, starts on a
+// new one and says so once.
+TEST_F(DriverTest, ADamagedStoreIsReportedThenRecoveredWithOneMessage) {
+  write_file(data_dir() + "/prefs.sqlite", std::string(8192, 'x'));
+  Outcome dump = estante({"--prefs", "dump"});
+  EXPECT_EQ(dump.code, 1);
+  EXPECT_NE(dump.err.find("damaged"), std::string::npos) << dump.err;
+  EXPECT_EQ(read_file(data_dir() + "/prefs.sqlite"), std::string(8192, 'x')) << "reported, not repaired";
+
+  const char* const message =
+      "Os dados do aplicativo estavam danificados; o que pôde ser lido foi recuperado.";
+  Outcome first = script(std::string("expect-text AlertText ") + message + "\n");
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(read_file(data_dir() + "/prefs.sqlite_corrompido"), std::string(8192, 'x'));
+  Outcome second = script("expect-active AlertText false\n");
+  EXPECT_EQ(second.code, 0) << second.err;
+  EXPECT_EQ(estante({"--prefs", "dump"}).code, 0);
+}
+
 TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
   EXPECT_EQ(estante({"--nonsense"}).code, 2);
   EXPECT_EQ(estante({"--script"}).code, 2);

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +146,52 @@ TEST_F(PreferencesTest, FlushPutsEveryWriteIntoTheDatabaseFileItself) {
 TEST_F(PreferencesTest, OpenFailsWithoutCrashingOnAMissingFolderOrAForeignFile) {
   EXPECT_FALSE(Preferences::open(temp / "no/such/folder/preferences.db"));
   std::ofstream(temp / "garbage.db") << std::string(8192, 'x');
-  EXPECT_FALSE(Preferences::open(temp / "garbage.db"));
+  std::string damage;
+  EXPECT_FALSE(Preferences::open(temp / "garbage.db", Preferences::OnDamage::Refuse, &damage));
+  EXPECT_NE(damage, "");
   EXPECT_FALSE(Preferences::open(temp.path())) << "a folder is not a store";
+}
+
+// A store whose pages were damaged on the disk: found at open, kept aside, and every key that
+// can still be read carried into a new store, which opens sound the next time.
+TEST_F(PreferencesTest, DamagedStoreIsKeptAsideAndWhatCanBeReadIsRecovered) {
+  constexpr int kKeys = 3000;  // many pages, so that one damaged page loses only some keys
+  {
+    auto store = open_store();
+    store->batch([&] {
+      for (int i = 0; i < kKeys; ++i) store->set_string("VERSAOA" + std::to_string(i), std::string(40, 'v'));
+    });
+    store->set_string("SenhaAdm", "$argon2id$v=19$m=65536,t=2,p=1$sal$hash");
+    store->flush();
+  }
+  const auto size = std::filesystem::file_size(path);
+  ASSERT_GT(size, 40u * 4096);
+  {  // a page in the middle of the file becomes noise
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(size / 4096 / 2 * 4096));
+    file << std::string(4096, '\x5a');
+  }
+  const std::vector<char> damaged_bytes = [&] {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(file), {});
+  }();
+
+  std::string damage;
+  EXPECT_FALSE(Preferences::open(path, Preferences::OnDamage::Refuse, &damage));
+  EXPECT_NE(damage, "");
+  {
+    auto store = open_store();
+    ASSERT_TRUE(store);
+    EXPECT_NE(store->damage(), "");
+    EXPECT_EQ(store->string("SenhaAdm"), "$argon2id$v=19$m=65536,t=2,p=1$sal$hash");
+    const std::size_t recovered = store->entries().size();
+    EXPECT_GT(recovered, kKeys * 9u / 10);
+    EXPECT_LT(recovered, kKeys + 1u);  // the damaged page's keys are gone
+    EXPECT_TRUE(store->set_string("depois", "1"));
+  }
+  std::ifstream aside(path + "_corrompido", std::ios::binary);
+  EXPECT_EQ(std::vector<char>(std::istreambuf_iterator<char>(aside), {}), damaged_bytes);
+  auto again = open_store();
+  EXPECT_EQ(again->damage(), "") << "told once";
+  EXPECT_EQ(again->string("depois"), "1");
 }
