@@ -24,12 +24,41 @@ Label* first_label(const Object& o) {
 
 InputField* g_focused = nullptr;
 
+bool continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The bytes of the first `characters` UTF-8 characters: a field's limit never splits one.
 std::size_t utf8_prefix_bytes(const std::string& text, int characters) {
   int seen = 0;
   for (std::size_t i = 0; i < text.size(); ++i)
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == characters) return i;
+    if (!continuation(text[i]) && seen++ == characters) return i;
   return text.size();
+}
+
+int utf8_length(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += !continuation(c);
+  return n;
+}
+
+std::size_t previous_boundary(const std::string& text, std::size_t i) {
+  if (i == 0) return 0;
+  do --i;
+  while (i > 0 && continuation(text[i]));
+  return i;
+}
+
+std::size_t next_boundary(const std::string& text, std::size_t i) {
+  if (i >= text.size()) return text.size();
+  do ++i;
+  while (i < text.size() && continuation(text[i]));
+  return i;
+}
+
+std::string without_controls(const std::string& utf8) {
+  std::string out;
+  for (char c : utf8)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+  return out;
 }
 
 }  // namespace
@@ -53,11 +82,19 @@ void Button::click() {
   on_click_.raise();
 }
 
+void Button::set_focused(bool on) {
+  if (on == focused_) return;
+  focused_ = on;
+  invalidate_screen();
+}
+
 void Button::describe(Fields& f) {
   Widget::describe(f);
   f.flag("interactable", interactable_);
   f.color("pressed_tint", pressed_tint_);
   f.color("disabled_tint", disabled_tint_);
+  f.flag("default", default_);
+  f.flag("back", back_);
   f.event("onClick", on_click_);
   f.event("onPress", on_press_);
   f.event("onRelease", on_release_);
@@ -67,17 +104,19 @@ void Button::describe(Fields& f) {
 void Button::draw(Renderer& r, const Rect& rect, float alpha) {
   // The object's image is the button's face; the button tints it.
   Color tint = !interactable_ ? disabled_tint_ : pressed_ ? pressed_tint_ : Color{1, 1, 1, 1};
-  if (auto* img = object().get<Image>()) {
-    (void)img;
-    if (tint == Color{1, 1, 1, 1}) return;
-    Color shade{0, 0, 0, (1 - (tint.r + tint.g + tint.b) / 3) * alpha};
-    if (!interactable_) shade = {1, 1, 1, (1 - tint.a) * alpha * 0.8f};
-    r.fill_rect(rect, shade);
-    return;
+  if (object().get<Image>()) {
+    if (tint != Color{1, 1, 1, 1}) {
+      Color shade{0, 0, 0, (1 - (tint.r + tint.g + tint.b) / 3) * alpha};
+      if (!interactable_) shade = {1, 1, 1, (1 - tint.a) * alpha * 0.8f};
+      r.fill_rect(rect, shade);
+    }
+  } else {
+    Color face = tinted(color_, tint);
+    face.a *= alpha * fade_alpha();
+    r.fill_rect(rect, face);
   }
-  Color face = tinted(color_, tint);
-  face.a *= alpha * fade_alpha();
-  r.fill_rect(rect, face);
+  // The keyboard focus: a ring just inside the face.
+  if (focused_) r.outline_rect({rect.x + 2, rect.y + 2, rect.w - 4, rect.h - 4}, style::kInk, 3);
 }
 
 void Button::pointer_down(Vec2) {
@@ -272,6 +311,7 @@ void Scrollbar::describe(Fields& f) {
 }
 
 void Scrollbar::draw(Renderer& r, const Rect& rect, float alpha) {
+  if (!overflows()) return;  // a list that fits shows no bar
   Color track = style::kLine, handle = style::kMuted;
   track.a *= alpha * fade_alpha() * 0.6f;
   handle.a *= alpha * fade_alpha();
@@ -287,7 +327,7 @@ void Scrollbar::draw(Renderer& r, const Rect& rect, float alpha) {
 }
 
 void Scrollbar::pointer_drag(Vec2 p) {
-  if (!interactable_) return;
+  if (!interactable_ || !overflows()) return;
   Rect rect = object().screen_rect();
   float t = vertical_ ? (p.y - rect.y) / std::max(1.f, rect.h) : (p.x - rect.x) / std::max(1.f, rect.w);
   set_value(t);
@@ -299,10 +339,15 @@ InputField* InputField::focused_field() { return g_focused; }
 
 void InputField::set_text(std::string text) {
   if (limit_ > 0) text.resize(utf8_prefix_bytes(text, limit_));
+  caret_ = text.size();
   if (text == text_) return;
   text_ = std::move(text);
   invalidate_screen();
   on_changed_.raise(Value::of(text_));
+}
+
+std::string InputField::shown_text() const {
+  return password_ ? std::string(static_cast<std::size_t>(utf8_length(text_)), '*') : text_;
 }
 
 void InputField::focus() {
@@ -310,6 +355,7 @@ void InputField::focus() {
   if (g_focused && g_focused != this) g_focused->blur();
   g_focused = this;
   focused_ = true;
+  caret_ = text_.size();
   SDL_StartTextInput();
   invalidate_screen();
 }
@@ -323,13 +369,42 @@ void InputField::blur() {
   on_end_edit_.raise(Value::of(text_));
 }
 
-void InputField::type_text(const std::string& utf8) { set_text(text_ + utf8); }
+// Edits keep the caret where the user sees it: after what was typed, at what was deleted.
+void InputField::type_text(const std::string& utf8) {
+  std::string add = without_controls(utf8);
+  if (limit_ > 0) add.resize(utf8_prefix_bytes(add, std::max(0, limit_ - utf8_length(text_))));
+  if (add.empty()) return;
+  std::size_t at = std::min(caret_, text_.size());
+  set_text(text_.substr(0, at) + add + text_.substr(at));
+  caret_ = at + add.size();
+}
 
 void InputField::backspace() {
-  if (text_.empty()) return;
-  std::size_t i = text_.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text_[i]) & 0xC0) == 0x80) --i;  // whole UTF-8 character
-  set_text(text_.substr(0, i));
+  std::size_t at = std::min(caret_, text_.size());
+  if (at == 0) return;
+  std::size_t from = previous_boundary(text_, at);
+  set_text(text_.substr(0, from) + text_.substr(at));
+  caret_ = from;
+}
+
+void InputField::delete_forward() {
+  std::size_t at = std::min(caret_, text_.size());
+  if (at >= text_.size()) return;
+  set_text(text_.substr(0, at) + text_.substr(next_boundary(text_, at)));
+  caret_ = at;
+}
+
+void InputField::move_caret(Caret where) {
+  std::size_t at = std::min(caret_, text_.size());
+  switch (where) {
+    case Caret::Left: at = previous_boundary(text_, at); break;
+    case Caret::Right: at = next_boundary(text_, at); break;
+    case Caret::Home: at = 0; break;
+    case Caret::End: at = text_.size(); break;
+  }
+  if (at == caret_) return;
+  caret_ = at;
+  invalidate_screen();
 }
 
 void InputField::describe(Fields& f) {
@@ -367,22 +442,37 @@ void InputField::draw(Renderer& r, const Rect& rect, float alpha) {
   s.wrap = false;
   Rect inner{rect.x + 14, rect.y, rect.w - 28, rect.h};
   if (text_.empty()) {
+    scroll_ = 0;
     Color ph = style::kMuted;
     ph.a *= a;
-    r.draw_text(placeholder_, s, inner, ph);
+    if (!focused_) r.draw_text(placeholder_, s, inner, ph);
+  } else {
+    std::string shown = shown_text();
+    std::size_t caret_chars = static_cast<std::size_t>(utf8_length(text_.substr(0, std::min(caret_, text_.size()))));
+    // A masked caret sits after as many "*" as characters before it.
+    std::size_t shown_caret = password_ ? caret_chars : std::min(caret_, text_.size());
+    float caret_x = r.text_width(shown.substr(0, shown_caret), s);
+    float full = r.text_width(shown, s);
+    // Scroll just enough that the caret stays inside, and no further than the text's end.
+    if (caret_x - scroll_ > inner.w - 2) scroll_ = caret_x - inner.w + 2;
+    if (caret_x < scroll_) scroll_ = caret_x;
+    scroll_ = std::clamp(scroll_, 0.f, std::max(0.f, full - inner.w + 2));
+    Color ink = style::kInk;
+    ink.a *= a;
+    r.push_clip(inner);
+    r.draw_text(shown, s, {inner.x - scroll_, inner.y, full + 4, inner.h}, ink);
+    r.pop_clip();
+    if (focused_) draw_caret(r, inner, inner.x + caret_x - scroll_, a);
     return;
   }
-  std::string shown = text_;
-  if (password_) {
-    std::size_t chars = 0;
-    for (unsigned char c : text_) chars += (c & 0xC0) != 0x80;
-    shown.assign(chars, '*');
-  }
+  if (focused_) draw_caret(r, inner, inner.x, a);
+}
+
+void InputField::draw_caret(Renderer& r, const Rect& inner, float x, float alpha) {
+  float h = std::min(inner.h - 8, size_ * 1.3f);
   Color ink = style::kInk;
-  ink.a *= a;
-  r.push_clip(inner);
-  r.draw_text(shown, s, inner, ink);
-  r.pop_clip();
+  ink.a *= alpha;
+  r.fill_rect({std::round(x), inner.y + (inner.h - h) / 2, 2, h}, ink);
 }
 
 void InputField::pointer_up(Vec2, bool inside) {

@@ -8,10 +8,12 @@
 namespace platform {
 
 class Image;
+class Renderer;
 
 // A button tints its object's image (or draws a plain face when the object has none) and raises
 // on_click for a tap that ends on it; on_press, on_release and on_hold (every frame while held)
-// serve long presses.
+// serve long presses. A design may mark it as its screen's default button (Enter presses it) or
+// back control (the back action presses it when nothing else is open).
 class Button : public Widget {
   ESTANTE_COMPONENT(Button)
  public:
@@ -27,6 +29,10 @@ class Button : public Widget {
   std::string label_text() const;
   // Taps it as a finger would, without pointer positions.
   void click();
+  bool is_default() const { return default_; }
+  bool is_back() const { return back_; }
+  bool focused() const { return focused_; }
+  void set_focused(bool on);
 
   void describe(Fields& f) override;
   void draw(Renderer& r, const Rect& rect, float alpha) override;
@@ -39,6 +45,7 @@ class Button : public Widget {
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+  bool default_ = false, back_ = false, focused_ = false;
   Color pressed_tint_ = Color::rgb255(200, 200, 200);
   Color disabled_tint_ = Color::rgb255(200, 200, 200, 128);
   Event on_click_, on_press_, on_release_, on_hold_;
@@ -118,6 +125,8 @@ class Scrollbar : public Widget {
   bool interactable() const { return interactable_; }
   void set_interactable(bool on) { interactable_ = on; invalidate_screen(); }
   bool vertical() const { return vertical_; }
+  // Whether there is anything to scroll: the handle is shorter than the track.
+  bool overflows() const { return size_ < 0.999f; }
   Event& on_value_changed() { return on_changed_; }
 
   void describe(Fields& f) override;
@@ -147,9 +156,16 @@ class InputField : public Widget {
   void set_interactable(bool on) { interactable_ = on; }
   Event& on_value_changed() { return on_changed_; }
   Event& on_end_edit() { return on_end_edit_; }
-  // Typing, as the keyboard delivers it.
+  // Typing, as the keyboard delivers it, at the caret (a byte offset at a character boundary).
+  // Control characters (a pasted line break) are dropped.
   void type_text(const std::string& utf8);
   void backspace();
+  void delete_forward();
+  enum class Caret { Left, Right, Home, End };
+  void move_caret(Caret where);
+  std::size_t caret() const { return caret_; }
+  // The text as drawn: a password field shows one "*" a character.
+  std::string shown_text() const;
 
   // The field that has the keyboard, if any.
   static InputField* focused_field();
@@ -162,7 +178,10 @@ class InputField : public Widget {
   void pointer_up(Vec2, bool inside) override;
 
  private:
+  void draw_caret(Renderer& r, const Rect& inner, float x, float alpha);
   std::string text_, placeholder_;
+  std::size_t caret_ = 0;
+  float scroll_ = 0;  // pixels of the text scrolled out at the left, so the caret shows
   bool password_ = false, focused_ = false, interactable_ = true;
   int size_ = 24, limit_ = 0;
   Event on_changed_, on_end_edit_;

@@ -8,7 +8,6 @@
 
 #include "platform/scene/engine.h"
 #include "platform/widgets/alert.h"
-#include "platform/widgets/back_action.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/widget.h"
@@ -53,8 +52,14 @@ Widget* scroller_above(Widget* w) {
   return nullptr;
 }
 
-// The pressed widget may have gone, with its object or its scene, since the finger came down.
 bool still_there(const Engine& engine, const Object* object, const Widget* widget) {
+  return InputRouter::alive(engine, object, widget);
+}
+
+}  // namespace
+
+// The pressed widget may have gone, with its object or its scene, since the finger came down.
+bool InputRouter::alive(const Engine& engine, const Object* object, const Widget* widget) {
   bool found = false;
   engine.visit_loaded([&](Object& o) {
     if (found || &o != object || o.destroying()) return;
@@ -62,8 +67,6 @@ bool still_there(const Engine& engine, const Object* object, const Widget* widge
   });
   return found;
 }
-
-}  // namespace
 
 Widget* InputRouter::hit(Vec2 p) const {
   Widget* top = nullptr;
@@ -75,13 +78,43 @@ Widget* InputRouter::hit(Vec2 p) const {
 
 Widget* InputRouter::target_at(Vec2 p) const { return taker_from(hit(p)); }
 
+bool InputRouter::reachable(const Object& o) const {
+  Widget* top = hit(o.screen_rect().center());
+  for (const Object* x = top ? &top->object() : nullptr; x; x = x->parent())
+    if (x == &o) return true;
+  return false;
+}
+
+// A load seen for the first time starts the settling window and ends the press in progress:
+// the finger went down on a screen that is gone or covered now.
+void InputRouter::notice_loads() {
+  std::int64_t loads = engine_.scenes().loads_done();
+  if (loads == loads_seen_) return;
+  loads_seen_ = loads;
+  settled_at_ = engine_.clock().real_time() + kSettleSeconds;
+  cancel_press();
+}
+
+bool InputRouter::settling() {
+  notice_loads();
+  return engine_.clock().real_time() < settled_at_;
+}
+
+void InputRouter::cancel_press() {
+  Widget* w = pressed_;
+  pressed_ = nullptr;
+  if (w && still_there(engine_, pressed_object_, w)) w->pointer_cancel();
+}
+
 void InputRouter::pointer_down(Vec2 p) {
   pointer_at_ = p;
+  if (settling()) return;
   Widget* top = hit(p);
   // A touch outside an open alert dismisses it and goes no further.
   if (alert_take_touch(top)) return;
   if (InputField* f = InputField::focused_field())
     if (!top || &top->object() != &f->object()) f->blur();
+  focus_button(nullptr);
   pressed_ = taker_from(top);
   pressed_object_ = pressed_ ? &pressed_->object() : nullptr;
   down_at_ = p;
@@ -91,6 +124,7 @@ void InputRouter::pointer_down(Vec2 p) {
 
 void InputRouter::pointer_move(Vec2 p) {
   pointer_at_ = p;
+  notice_loads();
   if (!pressed_) return;
   if (!still_there(engine_, pressed_object_, pressed_)) {
     pressed_ = nullptr;
@@ -113,6 +147,7 @@ void InputRouter::pointer_move(Vec2 p) {
 
 void InputRouter::pointer_up(Vec2 p) {
   pointer_at_ = p;
+  notice_loads();
   if (!pressed_) return;
   Widget* w = pressed_;
   pressed_ = nullptr;
@@ -134,21 +169,8 @@ void InputRouter::wheel(Vec2 p, float amount) {
     }
 }
 
-void InputRouter::text(const std::string& utf8) {
-  if (InputField* f = InputField::focused_field()) f->type_text(utf8);
-}
-
-void InputRouter::key_backspace() {
-  if (InputField* f = InputField::focused_field()) f->backspace();
-}
-
-void InputRouter::key_enter() {
-  if (InputField* f = InputField::focused_field()) f->blur();
-}
-
-bool InputRouter::key_escape() { return offer_back_action(); }
-
 void InputRouter::frame() {
+  notice_loads();
   if (!pressed_) return;
   if (!still_there(engine_, pressed_object_, pressed_)) {
     pressed_ = nullptr;
@@ -162,38 +184,6 @@ void InputRouter::frame() {
     return;
   }
   pressed_->pointer_held();
-}
-
-bool InputRouter::handle_sdl(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_QUIT: return true;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.button == SDL_BUTTON_LEFT) pointer_down({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-      break;
-    case SDL_MOUSEMOTION:
-      pointer_move({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.button == SDL_BUTTON_LEFT) pointer_up({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
-      break;
-    case SDL_MOUSEWHEEL: {
-      // SDL_GetMouseState() would give window pixels, which miss the list once the window is
-      // resized; the motion events before the wheel carry the logical position.
-      float amount = static_cast<float>(e.wheel.y);
-      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) amount = -amount;
-      wheel(pointer_at_, amount);
-      break;
-    }
-    case SDL_TEXTINPUT: text(e.text.text); break;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) key_backspace();
-      if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) key_enter();
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) key_escape();
-      break;
-    case SDL_WINDOWEVENT: invalidate_screen(); break;
-    default: break;
-  }
-  return false;
 }
 
 }  // namespace platform

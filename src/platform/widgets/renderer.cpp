@@ -226,6 +226,13 @@ Vec2 Renderer::measure_text(const std::string& text, const TextStyle& style, flo
   return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
 }
 
+float Renderer::text_width(const std::string& text, const TextStyle& style) {
+  TTF_Font* f = text.empty() ? nullptr : font(style.size, style.bold);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return static_cast<float>(w);
+}
+
 TextureRef Renderer::sprite(const std::string& asset_path) {
   auto it = sprites_.find(asset_path);
   if (it != sprites_.end()) return it->second;

@@ -54,6 +54,8 @@ class Renderer {
   void draw_texture_part(const Texture& t, const Rect& src_fraction, const Rect& dst, Color tint);
   void draw_text(const std::string& text, const TextStyle& style, const Rect& box, Color c);
   Vec2 measure_text(const std::string& text, const TextStyle& style, float wrap_width);
+  // The width of one unwrapped line, without drawing it.
+  float text_width(const std::string& text, const TextStyle& style);
   // A picture of the application's own assets ("images/capa1.png"), loaded once; null if missing.
   TextureRef sprite(const std::string& asset_path);
   void push_clip(const Rect& r);

@@ -19,6 +19,8 @@ class Widget : public Component {
   void set_fade_alpha(float a);
   // Fades the drawing's alpha to target over the duration (in scaled time unless real_time).
   void cross_fade_alpha(float target, float duration, bool real_time = false);
+  // Where the alpha is heading: the cross-fade's target while one runs.
+  float fade_target() const { return fading_ ? fade_to_ : fade_alpha_; }
 
   bool raycast_target() const { return raycast_target_; }
   void set_raycast_target(bool on) { raycast_target_ = on; }

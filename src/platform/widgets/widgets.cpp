@@ -16,6 +16,7 @@ void register_widgets(ComponentRegistry& r) {
   r.add<InputField>();
   r.add<Layout>();
   r.add<ScrollArea>();
+  r.add<BackLayer>();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // Every widget kind, and their registration under the names screen designs use.
 
 #include "platform/widgets/alert.h"
+#include "platform/widgets/back_layer.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"

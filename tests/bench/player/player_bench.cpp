@@ -64,6 +64,7 @@ double one_tap(test_support::TestWorld& w, const std::string& track) {
       }))
     return -1;
   platform::Vec2 centre = button->screen_rect().center();
+  w.settle_taps();
   w.input().pointer_down(centre);
   paced_frame(w);
   auto lift = Clock::now();

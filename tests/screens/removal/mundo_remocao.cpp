@@ -82,6 +82,7 @@ platform::Object* MundoRemocao::capa(const std::string& id) {
 void MundoRemocao::segura(platform::Object* o, int quadros) {
   ASSERT_TRUE(o);
   platform::Vec2 centro = o->screen_rect().center();
+  w_->settle_taps();
   w_->input().pointer_down(centro);
   for (int i = 0; i < quadros; ++i) w_->frame();
   w_->input().pointer_up(centro);

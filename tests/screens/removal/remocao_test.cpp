@@ -44,6 +44,7 @@ TEST_P(UmLivro, ToqueLongoAvisoESenhaApagamSoAsPastasDoTipo) {
 
   // 50 hold calls open the prompt; the finger lifting afterwards does not open the book.
   platform::Vec2 centro = capa("3")->screen_rect().center();
+  w().settle_taps();
   w().input().pointer_down(centro);
   for (int i = 0; i < 49; ++i) w().frame();
   EXPECT_FALSE(ativo("pnExcluir"));

@@ -104,7 +104,12 @@ platform::Object* TestWorld::find(const std::string& name) const { return runtim
 
 bool TestWorld::tap(const std::string& name) { return tap(find(name)); }
 
+void TestWorld::settle_taps() {
+  while (runtime_.input->settling()) frame();
+}
+
 bool TestWorld::tap(platform::Object* o) {
+  settle_taps();
   if (!o || !o->active_in_hierarchy()) return false;
   platform::Vec2 centre = o->screen_rect().center();
   platform::Widget* top = runtime_.input->hit(centre);

@@ -72,8 +72,10 @@ class TestWorld {
   // little each frame while a transfer is running.
   bool run_until(const std::function<bool()>& condition, double seconds);
 
-  // A finger tap at the centre of the named object (name or path), over two frames; false when
-  // the object is missing, inactive or covered by another widget.
+  // Runs frames while a newly loaded scene still ignores taps.
+  void settle_taps();
+  // A finger tap at the centre of the named object (name or path), over two frames, once the
+  // screen takes taps; false when the object is missing, inactive or covered by another widget.
   bool tap(const std::string& name);
   bool tap(platform::Object* object);
   platform::Object* find(const std::string& name) const;

@@ -71,6 +71,7 @@ class InputTest : public widget_test::WidgetFixture {
     start_with_input();
     load("Toque");
     engine().run_frames(1);  // lays the list out
+    settle_taps();
   }
 };
 

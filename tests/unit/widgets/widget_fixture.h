@@ -43,9 +43,14 @@ class WidgetFixture : public engine_test::EngineFixture {
   }
   platform::InputRouter& router() { return *router_; }
 
-  // A finger down at a point and up again one frame later.
+  // Runs frames while a newly loaded scene still ignores taps.
+  void settle_taps() {
+    while (router_->settling()) engine().frame();
+  }
+  // A finger down at a point and up again one frame later, once the screen takes taps.
   void tap(platform::Vec2 p) { tap(p, p); }
   void tap(platform::Vec2 down, platform::Vec2 up) {
+    settle_taps();
     router_->pointer_down(down);
     engine().frame();
     router_->pointer_up(up);
