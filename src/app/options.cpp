@@ -34,9 +34,15 @@ Script lines (one per line; "#" starts a comment; quote arguments with spaces):
   wait S                         let S seconds pass
   wait-scene NAME [TIMEOUT]      until a scene NAME is loaded (default 10 s)
   wait-pref KEY VALUE [TIMEOUT]  until the preference KEY reads VALUE
-  tap OBJECT                     a finger tap at the centre of OBJECT (name or path A/B)
+  tap OBJECT                     a finger tap at the centre of OBJECT (name or path A/B), once
+                                 a newly loaded screen takes taps
   tap-text TEXT                  tap the first active, interactable button labelled TEXT
+  double-tap OBJECT              two taps 80 ms apart at the centre of OBJECT (the second
+                                 does not wait for a screen the first one opened)
   hold OBJECT S                  press OBJECT for S seconds
+  key NAME                       a key: Tab, Shift+Tab, Enter, Escape, Left, Right, Home,
+                                 End, Backspace, Delete, Ctrl+V (paste)
+  text STRING                    type STRING at the focused input field
   type OBJECT TEXT               replace the text of the input field OBJECT
   slide OBJECT VALUE             drag the slider OBJECT to VALUE
   expect-scene NAME              a scene NAME is loaded

@@ -1,6 +1,9 @@
 #include "app/script_driver.h"
 
+#include <SDL.h>
+
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +22,23 @@ using platform::Object;
 namespace {
 
 constexpr double kDefaultTimeout = 10;
+// A double tap's second press follows the first as a quick finger's does.
+constexpr double kDoubleTapGap = 0.08;
+
+struct NamedKey {
+  const char* name;
+  SDL_Keycode sym;
+  Uint16 mod;
+};
+
+constexpr NamedKey kKeys[] = {
+    {"Tab", SDLK_TAB, KMOD_NONE},       {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT},
+    {"Enter", SDLK_RETURN, KMOD_NONE},  {"Escape", SDLK_ESCAPE, KMOD_NONE},
+    {"Left", SDLK_LEFT, KMOD_NONE},     {"Right", SDLK_RIGHT, KMOD_NONE},
+    {"Home", SDLK_HOME, KMOD_NONE},     {"End", SDLK_END, KMOD_NONE},
+    {"Backspace", SDLK_BACKSPACE, KMOD_NONE}, {"Delete", SDLK_DELETE, KMOD_NONE},
+    {"Ctrl+V", SDLK_v, KMOD_LCTRL},
+};
 
 // The kind that says what the object is for: its control (a button over its image), else its
 // first widget.
@@ -186,13 +206,19 @@ bool ScriptDriver::step() {
                     wait_value_ + "\"");
       }
       break;
-    case Waiting::TapRelease:
-      ctx_.input.pointer_up(press_at_);
+    case Waiting::Settling:
+      // The line that waits runs again once the new screen takes taps.
+      if (ctx_.input.settling()) return true;
       break;
-    case Waiting::HoldRelease:
-      if (now() < deadline_) return true;
-      ctx_.input.pointer_up(press_at_);
+    case Waiting::Touches: {
+      if (now() < touches_.front().at) return true;
+      Touch t = touches_.front();
+      touches_.pop_front();
+      if (t.down) ctx_.input.pointer_down(press_at_);
+      else ctx_.input.pointer_up(press_at_);
+      if (!touches_.empty()) return true;
       break;
+    }
   }
   waiting_ = Waiting::Nothing;
   while (next_ < lines_.size()) {
@@ -206,7 +232,13 @@ bool ScriptDriver::step() {
   return false;
 }
 
-bool ScriptDriver::tap_object(Object* o, const std::string& name, bool hold, double seconds) {
+bool ScriptDriver::tap_object(Object* o, const std::string& name, Gesture gesture, double seconds) {
+  // A newly loaded screen ignores taps for a moment; a script waits for it as a person would.
+  if (ctx_.input.settling()) {
+    waiting_ = Waiting::Settling;
+    next_ = current_line_;
+    return true;
+  }
   if (!o) return fail("no object " + name);
   if (!o->active_in_hierarchy()) return fail(name + " is not active");
   platform::Vec2 centre = o->screen_rect().center();
@@ -217,12 +249,51 @@ bool ScriptDriver::tap_object(Object* o, const std::string& name, bool hold, dou
   if (!top) return fail("nothing to tap at the centre of " + name);
   if (!is_within(&top->object(), o)) return fail(name + " is covered by " + top->object().name());
   press_at_ = centre;
+  double t0 = now();
   ctx_.input.pointer_down(centre);
-  if (hold) {
-    waiting_ = Waiting::HoldRelease;
-    deadline_ = now() + seconds;
-  } else {
-    waiting_ = Waiting::TapRelease;
+  touches_.clear();
+  switch (gesture) {
+    case Gesture::Tap: touches_.push_back({false, 0}); break;
+    case Gesture::Hold: touches_.push_back({false, t0 + seconds}); break;
+    // The second press goes in at once: it does not wait for a screen the first one opened.
+    case Gesture::DoubleTap: touches_ = {{false, 0}, {true, t0 + kDoubleTapGap}, {false, 0}}; break;
+  }
+  waiting_ = Waiting::Touches;
+  return true;
+}
+
+// Keys and text go through the input layer's SDL event path, as the window delivers them.
+bool ScriptDriver::press_key(const std::string& name) {
+  for (const NamedKey& k : kKeys) {
+    if (name != k.name) continue;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = k.sym;
+    e.key.keysym.mod = k.mod;
+    ctx_.input.handle_sdl(e);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    ctx_.input.handle_sdl(e);
+    return true;
+  }
+  std::string names;
+  for (const NamedKey& k : kKeys) names += std::string(names.empty() ? "" : ", ") + k.name;
+  return fail("unknown key \"" + name + "\" (keys: " + names + ")");
+}
+
+bool ScriptDriver::type_text(const std::string& text) {
+  if (!platform::InputField::focused_field()) return fail("no input field has the keyboard focus");
+  // A text event holds at most 31 bytes; longer text arrives in pieces cut between characters.
+  constexpr std::size_t kPiece = sizeof(SDL_TextInputEvent::text) - 1;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t n = std::min(kPiece, text.size() - i);
+    while (n > 0 && i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) --n;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::memcpy(e.text.text, text.data() + i, n);
+    ctx_.input.handle_sdl(e);
+    i += n;
   }
   return true;
 }
@@ -269,7 +340,19 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
   }
   if (cmd == "tap") {
     if (a.size() < 2) return fail("tap OBJECT");
-    return tap_object(find_object(a[1]), a[1], false, 0);
+    return tap_object(find_object(a[1]), a[1], Gesture::Tap, 0);
+  }
+  if (cmd == "double-tap") {
+    if (a.size() < 2) return fail("double-tap OBJECT");
+    return tap_object(find_object(a[1]), a[1], Gesture::DoubleTap, 0);
+  }
+  if (cmd == "key") {
+    if (a.size() != 2) return fail("key NAME");
+    return press_key(a[1]);
+  }
+  if (cmd == "text") {
+    if (a.size() < 2) return fail("text STRING");
+    return type_text(rest(1));
   }
   if (cmd == "tap-text") {
     std::string text = rest(1);
@@ -280,13 +363,13 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
       if (b && b->enabled() && b->interactable() && label_of(o) == text) found = &o;
     });
     if (!found) return fail("no active, interactable button labelled \"" + text + "\"");
-    return tap_object(found, text, false, 0);
+    return tap_object(found, text, Gesture::Tap, 0);
   }
   if (cmd == "hold") {
     if (a.size() < 3) return fail("hold OBJECT S");
     double seconds = number(a[2], 0);
     if (!not_a_number.empty()) return malformed();
-    return tap_object(find_object(a[1]), a[1], true, seconds);
+    return tap_object(find_object(a[1]), a[1], Gesture::Hold, seconds);
   }
   if (cmd == "type") {
     if (a.size() < 2) return fail("type OBJECT TEXT");

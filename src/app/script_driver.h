@@ -2,6 +2,7 @@
 // Drives a running player from a script, one line after another, between frames: taps land
 // where a finger would, waits follow the player's clock. See usage() for the lines.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,11 +46,20 @@ class ScriptDriver {
   static std::vector<std::string> split_arguments(const std::string& line);
 
  private:
-  enum class Waiting { Nothing, Time, Scene, Pref, TapRelease, HoldRelease };
+  enum class Waiting { Nothing, Time, Scene, Pref, Settling, Touches };
+  // A finger's next move: down or up at press_at_, not before `at` (real time) and never in the
+  // frame of the move before it.
+  struct Touch {
+    bool down;
+    double at;
+  };
 
   bool run_line(const std::vector<std::string>& args);
   bool fail(const std::string& what);
-  bool tap_object(platform::Object* object, const std::string& name, bool hold, double seconds);
+  enum class Gesture { Tap, DoubleTap, Hold };
+  bool tap_object(platform::Object* object, const std::string& name, Gesture gesture, double seconds);
+  bool press_key(const std::string& name);
+  bool type_text(const std::string& text);
   platform::Object* find_object(const std::string& name) const;
   std::string pref_text(const std::string& key, bool& present) const;
   bool pref_matches(const std::string& key, const std::string& value) const;
@@ -68,6 +78,7 @@ class ScriptDriver {
   double deadline_ = 0;
   std::string wait_name_, wait_value_;
   platform::Vec2 press_at_{0, 0};
+  std::deque<Touch> touches_;
 };
 
 }  // namespace app

@@ -237,7 +237,7 @@ TEST_F(DriverTest, HelpAndReadmeExplainEveryFlagScriptLineAndSetting) {
   std::vector<std::string> words{"--data-dir", "--config", "--headless", "--script", "--audio-out",
                                  "--screenshot-dir", "--fast-clock", "--assets", "--set", "--prefs", "dump",
                                  "KEY<TAB>KIND<TAB>VALUE", "wait ", "wait-scene", "wait-pref", "tap ", "tap-text",
-                                 "hold", "type", "slide", "expect-scene", "expect-text", "expect-active",
+                                 "double-tap", "key ", "text ", "hold", "type", "slide", "expect-scene", "expect-text", "expect-active",
                                  "expect-pref", "screenshot", "dump-tree", "quit", "line N:"};
   // Every setting the player reads, as the settings list them, in the help and in the README's table.
   std::string readme = read_file(std::string(ESTANTE_SOURCE_DIR) + "/README.md");
