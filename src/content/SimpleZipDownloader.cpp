@@ -6,6 +6,7 @@
 #include "content/UriHelper.h"
 #include "content/archive_extraction.h"
 #include "content/capas.h"
+#include "content/instalacao.h"
 #include "content/versoes.h"
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
@@ -221,8 +222,9 @@ void SimpleZipDownloader::ComecaDownload() {
   }
   platform::log::info("Baixa>>>> " + Prefs::GetString("IdDownload"));
   platform::log::info("TIPO MIDIA: " + std::to_string(Estaticos::TIPOdeMIDIA()));
-  // The ticked books count as downloaded from here on, whatever the transfers bring.
-  ControleLivros::SalvarLivroDownload();
+  // The ticked books wait here; each is recorded once it is installed.
+  pendentes_ = std::move(ControleLivros::ListaTemp);
+  ControleLivros::ListaTemp = {};
   start_task(Download(url, [this] { OnDownloadDone(); }, true));
 }
 
@@ -274,6 +276,8 @@ platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* se
     co_return;
   }
   platform::files::create_directories(docPath);
+  const std::string provisoria = content::pasta_provisoria(docPath, livro);
+  platform::files::remove_all(provisoria);  // left by a run that ended mid-extraction
   std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, arquivo);
   parou_ = false;
   start_task(ShowProgress(pedido));
@@ -281,6 +285,7 @@ platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* se
   co_await platform::until([espera] { return espera->done(); });
   if (pedido->failed()) {
     platform::log::error("DOWNLOAD ERRO ::: " + (parou_ ? std::string("parado") : pedido->error()));
+    content::descarta(arquivo, provisoria);
     falha(kProblemaConexao, kFalhaDownload);
     co_return;
   }
@@ -288,15 +293,17 @@ platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* se
 
   int resultado = platform::ZipResult::Running;
   content::AoExtrair ao_extrair = [this](const platform::ZipExtraction& e) { mostra_extracao(e); };
-  platform::Task extracao = content::extrai_arquivo(arquivo, docPath, ao_extrair, &resultado);
+  platform::Task extracao = content::extrai_arquivo(arquivo, provisoria, ao_extrair, &resultado);
   co_await extracao;
-  if (resultado != platform::ZipResult::Ok) {
+  if (resultado != platform::ZipResult::Ok || !content::instala(provisoria, docPath)) {
+    content::descarta(arquivo, provisoria);
     falha(kFaltaEspaco, kFaltaEspaco);
     co_return;
   }
   if (remove) platform::files::remove_file(arquivo);
   platform::log::info("Done");
   if (!video) registra_versao(livro);
+  content::registra_baixado(pendentes_, std::to_string(livro));
   *seguiu = true;
 }
 

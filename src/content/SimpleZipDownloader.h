@@ -4,10 +4,11 @@
 // button sends the ticked books to a coordinator's confirmation ("telaSenhaLogin2"), which
 // brings the user back here with "ComecaDownload" set; the first control that sees it runs the
 // download task: each archive streamed once into the content root with the progress box, then
-// unpacked there, its version recorded, and the screen reloaded. Any failure shows the status
-// line and the system alert and restarts at the first scene 5 s later. In online mode a tap
-// downloads the book at once and opens its lessons; in video mode one book is selected and
-// handed to the video catalogue.
+// unpacked, and only once installed recorded as downloaded with its version; the screen reloads
+// at the end. Any failure removes what the failed book wrote, shows the status line and the
+// system alert and restarts at the first scene 5 s later. In online mode a tap downloads the
+// book at once and opens its lessons; in video mode one book is selected and handed to the video
+// catalogue.
 
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "content/download_pipeline.h"
+#include "core/ControleLivros.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -94,6 +96,7 @@ class SimpleZipDownloader : public platform::Component {
   void conta_marcados();
 
   content::VigiaParada vigia_;
+  std::vector<ControleLivros::InfoLivro> pendentes_;  // ticked books not installed yet
   bool parou_ = false;  // the watchdog ended the running transfer
   bool falhou_ = false;  // the walk failed: the restart is on its way
 };

@@ -1,13 +1,15 @@
 #include "content/catalogo.h"
 
 #include "platform/host/files.h"
+#include "content/versoes.h"
 #include "platform/host/log.h"
 #include "service/LivrosZelvo.h"
 
 namespace content {
 
 bool tem_video(const std::vector<std::string>& livros_video, int id) {
-  if (id < 1 || id > static_cast<int>(livros_video.size()) - 1) return false;
+  // Line id - 1, and only for an id below the list's length.
+  if (id < 1 || !indice_valido(id, livros_video.size())) return false;
   return livros_video[static_cast<std::size_t>(id - 1)].size() > 4;
 }
 

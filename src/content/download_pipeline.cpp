@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/versoes.h"
 #include "core/Estaticos.h"
 #include "core/Prefs.h"
 #include "platform/host/settings.h"
@@ -48,7 +49,7 @@ std::vector<int> ids_para_baixar(const std::string& id_download) {
 std::string endereco_arquivo(int id, bool video) {
   if (video) {
     const std::vector<std::string>& linhas = Estaticos::LivrosVideo();
-    if (id < 1 || id > static_cast<int>(linhas.size())) return "";
+    if (id < 1 || !indice_valido(id - 1, linhas.size())) return "";
     return linhas[id - 1];
   }
   const platform::Settings* settings = platform::Engine::current()->services().settings;

@@ -5,6 +5,10 @@
 
 namespace content {
 
+bool indice_valido(int id, std::size_t tamanho) {
+  return id >= 0 && id <= kMaiorIdLivro && static_cast<std::size_t>(id) < tamanho;
+}
+
 std::vector<std::string> divide_versoes(std::string_view lista) { return service::divide(lista, ','); }
 
 std::string junta_versoes(const std::vector<std::string>& elementos) {
@@ -18,10 +22,10 @@ std::string junta_versoes(const std::vector<std::string>& elementos) {
 
 std::optional<bool> precisa_baixar(const std::vector<std::string>& servidor,
                                    const std::vector<std::string>& dispositivo, int id) {
-  if (id < 0 || static_cast<std::size_t>(id) >= dispositivo.size()) return std::nullopt;
+  if (!indice_valido(id, dispositivo.size())) return std::nullopt;
   const std::string& meu = dispositivo[static_cast<std::size_t>(id)];
   if (meu == "0") return true;
-  if (static_cast<std::size_t>(id) >= servidor.size()) return std::nullopt;
+  if (!indice_valido(id, servidor.size())) return std::nullopt;
   int do_servidor = 0, do_dispositivo = 0;
   if (!service::numero(servidor[static_cast<std::size_t>(id)], do_servidor) ||
       !service::numero(meu, do_dispositivo))
@@ -31,7 +35,7 @@ std::optional<bool> precisa_baixar(const std::vector<std::string>& servidor,
 
 std::optional<std::string> versoes_apos_download(std::vector<std::string> dispositivo,
                                                  const std::vector<std::string>& servidor, int id) {
-  if (id < 0 || static_cast<std::size_t>(id) >= dispositivo.size()) return std::nullopt;
+  if (!indice_valido(id, dispositivo.size())) return std::nullopt;
   auto n = static_cast<std::size_t>(id);
   dispositivo[n] = n < servidor.size() ? servidor[n] : std::string("0");
   return junta_versoes(dispositivo);

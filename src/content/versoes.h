@@ -10,6 +10,13 @@
 
 namespace content {
 
+// No catalogue holds more books than this: a book id from outside beyond it indexes no list, so
+// that a stray id (999999999) can neither grow a list nor read past one.
+inline constexpr int kMaiorIdLivro = 100000;
+
+// Whether book `id` names an element of a list of `tamanho` elements, within kMaiorIdLivro.
+bool indice_valido(int id, std::size_t tamanho);
+
 std::vector<std::string> divide_versoes(std::string_view lista);
 std::string junta_versoes(const std::vector<std::string>& elementos);
 

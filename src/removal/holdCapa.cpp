@@ -88,8 +88,9 @@ void holdCapa::apagar() {
   }
   const int tipo = Estaticos::TIPOdeMIDIA();
   const std::string raiz = Prefs::GetString("CaminhoEscolhido");
-  if (remocao::apaga_pastas(raiz, tipo, id) != remocao::Pastas::Ausentes)
-    ControleLivros::RemoverLivro(std::to_string(id));
+  // A book whose folders are already gone still leaves the shelf: its record goes in every case.
+  remocao::apaga_pastas(raiz, tipo, id);
+  ControleLivros::RemoverLivro(std::to_string(id));
   vMudada = remocao::zera_versao(content::junta_versoes(vAtual), guardaID);
   vAtual = content::divide_versoes(vMudada);
   Prefs::SetString("versoesUsuario", vMudada);

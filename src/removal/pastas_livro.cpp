@@ -35,7 +35,10 @@ Pastas apaga_pastas(std::string raiz, int tipo_midia, int id) {
 }
 
 std::string zera_versao(std::string_view lista, int indice) {
-  if (indice < 0) return std::string(lista);
+  if (indice < 0 || indice > content::kMaiorIdLivro) {
+    platform::log::warn("VERSOES ::: livro " + std::to_string(indice) + " fora de qualquer catalogo; lista sem mudanca");
+    return std::string(lista);
+  }
   // An empty text is a list with no elements, not one empty element.
   std::vector<std::string> elementos;
   if (!lista.empty()) elementos = content::divide_versoes(lista);

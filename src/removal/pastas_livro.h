@@ -25,7 +25,8 @@ enum class Pastas { Apagadas, Ausentes, Falhou };
 Pastas apaga_pastas(std::string raiz, int tipo_midia, int id);
 
 // The version list with element `indice` set to "0"; a list that has no such element is
-// extended with "0" elements up to it first.
+// extended with "0" elements up to it first. An index beyond any catalogue
+// (content::kMaiorIdLivro) leaves the list unchanged, logged.
 std::string zera_versao(std::string_view lista, int indice);
 
 }  // namespace remocao

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -128,6 +129,8 @@ bool remove_file(const std::string& path) {
   if (::lstat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return ::unlink(path.c_str()) == 0;
 }
+
+bool rename(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 std::optional<std::vector<std::string>> list_directories(const std::string& path) {
   return list(path, EntryKind::Directory);

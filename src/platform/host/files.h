@@ -20,6 +20,9 @@ bool create_directories(const std::string& path);
 // Symbolic links are removed, never followed.
 bool remove_all(const std::string& path);
 bool remove_file(const std::string& path);
+// Moves a file or a folder to a new name on the same file system in one step; a file or an
+// empty folder already at `to` is replaced.
+bool rename(const std::string& from, const std::string& to);
 
 // The names (not paths) of the folders or of the regular files directly inside `path`, in the
 // order the file system gives them (readdir's, unsorted). A link counts as what it points to.

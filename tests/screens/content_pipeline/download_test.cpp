@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <thread>
 
 #include "content/SimpleZipDownloader.h"
+#include "content/versoes.h"
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
 #include "core/ControlePlayer.h"
@@ -77,6 +80,12 @@ class BaixaLivros : public ::testing::Test {
     return escola_->pedidos_arquivo(id);
   }
   std::string versao(int id) { return service::divide(prefs().string("versoesUsuario"), ',').at(id); }
+  // The names directly in the content root.
+  std::set<std::string> entradas_da_raiz() const {
+    std::set<std::string> nomes;
+    for (const auto& e : fs::directory_iterator(R())) nomes.insert(e.path().filename().string());
+    return nomes;
+  }
   std::set<std::string> livros_salvos() const {
     std::set<std::string> ids;
     for (const auto& l : ControleLivros::StrSave.ListaDownload) ids.insert(l.ID);
@@ -241,18 +250,28 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "inicioTeste"; }, 0.5));
 
   EXPECT_EQ(arquivos_fora_da_raiz(), std::vector<std::string>{});
-  // A failed extraction keeps the whole archive in the content root (a new attempt replaces
-  // it) and nothing of what it unpacked.
-  if (std::string(caso.status) == kFaltaEspaco) {
-    EXPECT_TRUE(fs::is_regular_file(R() + "modulo7.zip"));
-    EXPECT_EQ(bytes_na_raiz(), bytes_do_primeiro);
-    EXPECT_FALSE(fs::exists(R() + "modulo7"));
-  }
+  // Nothing of the failed book stays: no archive, no folder, no half-unpacked files.
+  EXPECT_EQ(entradas_da_raiz(), (std::set<std::string>{"modulo3", "modulo3p"}));
+  EXPECT_EQ(bytes_na_raiz(), bytes_do_primeiro);
   EXPECT_EQ(versao(3), "1");
   EXPECT_EQ(prefs().integer("VERSAOA3"), 1);
   EXPECT_EQ(versao(7), "0");
   EXPECT_EQ(prefs().integer("VERSAOA7"), 0);
-  EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3", "7"}));  // recorded when the download began
+  ControleLivros::LoadSave();  // as the next launch reads it
+  EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3"}));
+  if (!*caso.falha) return;  // the small disk stays too small
+
+  // After the restart the failed book can be chosen again, and its new download goes through.
+  escola_->sem_falhas();
+  platform::alert_dismiss();
+  abre();
+  EXPECT_FALSE(botao(livro(3))->interactable());
+  ASSERT_TRUE(botao(livro(7))->interactable());
+  marca(7);
+  confirma();
+  ASSERT_TRUE(w_->run_until([&] { return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download"; }, 30));
+  EXPECT_EQ(fs::file_size(R() + "modulo7/Lição 1/Faixa 01.mp3"), escola::kBytesFaixaGrande);
+  EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3", "7"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -270,6 +289,49 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"TamanhoDeclaradoMentiroso", "archive:swap:size-lie", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"DiscoCheio", "", kFaltaEspaco, kFaltaEspaco}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
+
+// A book installed before whose update fails stays as it was: its files, its place in the
+// record (the shelf's order), its version.
+class FalhaAtualizacao : public BaixaLivros, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FalhaAtualizacao, OLivroInstaladoFicaComoEstava) {
+  const std::string antiga = R() + "modulo7/Lição 1/Faixa antiga.mp3";
+  fs::create_directories(fs::path(antiga).parent_path());
+  std::ofstream(antiga) << "versao 2";
+  ControleLivros::StrSave.ListaDownload = {{"7", "", "", Estaticos::AUDIO, R()}, {"5", "", "", Estaticos::AUDIO, R()}};
+  ControleLivros::SaveData();
+  std::vector<std::string> versoes = service::divide(prefs().string("versoesUsuario"), ',');
+  versoes[7] = "2";
+  prefs().set_string("versoesUsuario", content::junta_versoes(versoes));
+  prefs().set_integer("VERSAOA7", 2);
+  abre();
+  botao(livro(7))->set_interactable(true);  // offered as an update, as the catalogue screen does
+  marca(7);
+  escola_->falha(GetParam());
+  confirma();
+  ASSERT_TRUE(w_->run_until([] { return platform::alert_visible(); }, 30));
+
+  ControleLivros::LoadSave();
+  std::vector<std::string> ordem;
+  for (const auto& l : ControleLivros::StrSave.ListaDownload) ordem.push_back(l.ID);
+  EXPECT_EQ(ordem, (std::vector<std::string>{"7", "5"}));
+  EXPECT_EQ(versao(7), "2");
+  EXPECT_EQ(prefs().integer("VERSAOA7"), 2);
+  EXPECT_EQ(entradas_da_raiz(), (std::set<std::string>{"modulo7"}));
+  std::set<std::string> arquivos;
+  for (const auto& e : fs::recursive_directory_iterator(R() + "modulo7"))
+    if (e.is_regular_file()) arquivos.insert(e.path().filename().string());
+  EXPECT_EQ(arquivos, (std::set<std::string>{"Faixa antiga.mp3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, FalhaAtualizacao,
+                         ::testing::Values("archive:reset:100000", "archive:swap:truncated", "archive:swap:climb"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string nome = info.param;
+                           for (char& c : nome)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return nome;
+                         });
 
 struct CasoBotao {
   bool video;

@@ -91,6 +91,36 @@ TEST_F(MundoRemocao, ATelaDeDownloadOfereceOLivroDeNovo) {
   EXPECT_FALSE(capa("2")->get<platform::Button>()->interactable());  // still on the device
 }
 
+// Covers whose folders are gone already (a failed download of an earlier version, a stray id)
+// leave the shelf with their record; an id beyond any catalogue leaves the version list alone.
+struct CasoSemPasta {
+  const char* nome;
+  const char* id;
+  const char* versoes;
+};
+void PrintTo(const CasoSemPasta& c, std::ostream* os) { *os << c.nome; }
+
+class SemPasta : public MundoRemocao, public ::testing::WithParamInterface<CasoSemPasta> {};
+
+TEST_P(SemPasta, ACapaSaiDaEstanteEOsOutrosLivrosFicam) {
+  const CasoSemPasta& c = GetParam();
+  pasta("modulo1");
+  w().prefs().set_string("versoesUsuario", "0,3,2");
+  abre_estante({livro("1", Estaticos::AUDIO), livro(c.id, Estaticos::AUDIO)});
+  segura(capa(c.id), 50);
+  ASSERT_TRUE(toca("pnExcluir/CaixaExcluir/apagar"));
+  confirma_senha();
+  EXPECT_EQ(registros(), (Registros{{"1", Estaticos::AUDIO}}));
+  EXPECT_EQ(capas(), (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(existe("modulo1/Faixa 01.ogg"));
+  EXPECT_EQ(w().prefs().string("versoesUsuario"), c.versoes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabela, SemPasta,
+                         ::testing::Values(CasoSemPasta{"livro2", "2", "0,3,0"},
+                                           CasoSemPasta{"idEnorme", "999999999", "0,3,2"}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 class Selecao : public MundoRemocao {
  protected:
   platform::Button& botao() { return *w().find("BtnExcluir")->get<platform::Button>(); }

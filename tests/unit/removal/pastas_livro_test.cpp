@@ -46,7 +46,8 @@ TEST_P(ZeraVersao, SoOElementoDoLivroViraZero) {
 INSTANTIATE_TEST_SUITE_P(Tabela, ZeraVersao,
                          ::testing::Values(CasoVersao{"1,2,3,4", 3, "1,2,3,0"}, CasoVersao{"1,2,3,4", 0, "0,2,3,4"},
                                            CasoVersao{"1,2", 4, "1,2,0,0,0"}, CasoVersao{"", 2, "0,0,0"},
-                                           CasoVersao{"7", 0, "0"}));
+                                           CasoVersao{"7", 0, "0"}, CasoVersao{"1,2", 999999999, "1,2"},
+                                           CasoVersao{"1,2", 100001, "1,2"}));
 
 class ApagaPastas : public ::testing::Test {
  protected:
