@@ -58,7 +58,7 @@ Player::~Player() {
 
 bool Player::start() {
   const std::string& data = settings_.data_folder;
-  if (!platform::files::create_directories(data)) {
+  if (!prepare_data_folder(data)) {
     std::fprintf(stderr, "estante: cannot create the data folder %s\n", data.c_str());
     return false;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/runtime.h"
 #include "platform/host/files.h"
 #include "platform/store/preferences.h"
 
@@ -12,7 +13,7 @@ namespace app {
 
 int run_prefs_command(const std::string& data_dir, const std::vector<std::string>& a) {
   using platform::store::Preferences;
-  if (!platform::files::create_directories(data_dir)) {
+  if (!prepare_data_folder(data_dir)) {
     std::fprintf(stderr, "estante: cannot create %s\n", data_dir.c_str());
     return 2;
   }

@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/player.h"
+#include "platform/host/files.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/store/credentials.h"
@@ -12,6 +13,12 @@ namespace app {
 
 Runtime::Runtime() = default;
 Runtime::~Runtime() = default;
+
+bool prepare_data_folder(const std::string& data_folder) {
+  if (!platform::files::create_private_folder(data_folder)) return false;
+  platform::files::restrict_to_owner(data_folder, {"prefs.sqlite", "estante.log", "credentials.", "capa"});
+  return true;
+}
 
 bool open_stores(Runtime& runtime, const std::string& data_folder) {
   runtime.prefs = platform::store::Preferences::open(data_folder + "/prefs.sqlite");

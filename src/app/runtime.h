@@ -39,6 +39,11 @@ struct Runtime {
   std::unique_ptr<platform::InputRouter> input;
 };
 
+// Creates the data folder when missing and makes it and the system's files in it (store, its log
+// and shared memory, the log, credentials, cover cache) the owner's alone, repairing the modes an
+// older run left; the content folders below it are not walked. False when it cannot be created.
+bool prepare_data_folder(const std::string& data_folder);
+
 // Opens the preference store (prefs.sqlite) and the credential store in the data folder; false
 // when the preference store does not open.
 bool open_stores(Runtime& runtime, const std::string& data_folder);

@@ -86,7 +86,7 @@ bool grava_capa(const std::string& id, const platform::Picture& picture) {
     return false;
   }
   std::vector<std::uint8_t> png = platform::encode_png(picture);
-  if (png.empty() || !platform::files::write_file(caminho_capa(id), png)) {
+  if (png.empty() || !platform::files::write_file(caminho_capa(id), png, platform::files::Access::OwnerOnly)) {
     platform::log::warn("CAPA NAO GRAVADA ::: " + id);
     return false;
   }

@@ -84,7 +84,9 @@ bool write_atomically(const std::string& path, const char* data, size_t size, Ac
   const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
   int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
   if (fd < 0) return false;
-  bool ok = write_all(fd, data, size) && ::fsync(fd) == 0;
+  // An owner-only file is exactly 0600: the umask may only take bits away, and could take too many.
+  bool ok = (access != Access::OwnerOnly || ::fchmod(fd, 0600) == 0) && write_all(fd, data, size) &&
+            ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
   if (!ok) {
@@ -158,6 +160,37 @@ bool write_file(const std::string& path, const std::string& content, Access acce
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& content, Access access) {
   return write_atomically(path, reinterpret_cast<const char*>(content.data()), content.size(), access);
+}
+
+bool create_private_folder(const std::string& path) {
+  return create_directories(path) && ::chmod(path.c_str(), 0700) == 0;
+}
+
+bool make_private_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+void restrict_to_owner(const std::string& folder, const std::vector<std::string>& name_prefixes) {
+  ::chmod(folder.c_str(), 0700);
+  const std::optional<std::vector<std::string>> names = list_files(folder);
+  if (!names) return;
+  for (const std::string& name : *names) {
+    for (const std::string& prefix : name_prefixes) {
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      const std::string path = folder + "/" + name;
+      struct stat info {};
+      // Never through a link: it could point at any file of the user's.
+      if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) != 0600) {
+        ::chmod(path.c_str(), 0600);
+      }
+      break;
+    }
+  }
 }
 
 }  // namespace platform::files

@@ -43,4 +43,17 @@ bool write_file(const std::string& path, const std::string& content, Access acce
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& content,
                 Access access = Access::Shared);
 
+// The private data folder and the system's own files in it are the owner's alone, whatever the
+// process's umask: the folder 0700, the files 0600.
+//
+// Creates the folder and its missing parents, then gives the folder itself (not its parents)
+// mode 0700; false when it cannot be created.
+bool create_private_folder(const std::string& path);
+// Creates the file empty when it is missing (never through a link) and gives it mode 0600; false
+// when it cannot. For files that a library then opens (a database, a log).
+bool make_private_file(const std::string& path);
+// Gives the folder mode 0700 and every regular file directly in it whose name begins with one of
+// the prefixes mode 0600. Folders inside it are neither changed nor walked.
+void restrict_to_owner(const std::string& folder, const std::vector<std::string>& name_prefixes);
+
 }  // namespace platform::files

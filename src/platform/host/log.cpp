@@ -1,5 +1,7 @@
 #include "platform/host/log.h"
 
+#include "platform/host/files.h"
+
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
@@ -28,7 +30,10 @@ State& state() {
 std::shared_ptr<spdlog::logger> make_logger(const std::string& file) {
   std::vector<spdlog::sink_ptr> sinks;
   sinks.push_back(std::make_shared<spdlog::sinks::stderr_sink_mt>());
-  if (!file.empty()) sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file));
+  if (!file.empty()) {
+    files::make_private_file(file);  // the log is the owner's alone, as the data folder is
+    sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file));
+  }
   auto logger = std::make_shared<spdlog::logger>("estante", sinks.begin(), sinks.end());
   logger->set_pattern("%H:%M:%S.%e %L %v");
   logger->set_level(spdlog::level::trace);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/store/sqlite_statement.h"
 
@@ -129,6 +130,8 @@ struct Opened {
 };
 
 Opened open_database(const std::string& file_path) {
+  // SQLite gives its log and shared-memory files the database file's mode.
+  files::make_private_file(file_path);
   Opened opened;
   opened.database = std::make_unique<Preferences::Database>();
   sqlite3* db = nullptr;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -222,6 +224,35 @@ TEST_F(DriverTest, ADamagedStoreIsReportedThenRecoveredWithOneMessage) {
   Outcome second = script("expect-active AlertText false\n");
   EXPECT_EQ(second.code, 0) << second.err;
   EXPECT_EQ(estante({"--prefs", "dump"}).code, 0);
+}
+
+mode_t mode_of(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 07777;
+}
+
+// Whatever the umask, the data folder and the system's files in it are the owner's alone; modes
+// an older run left are repaired at start, and the content below the folder is left as it is.
+TEST_F(DriverTest, TheDataFolderAndTheSystemsFilesInItAreTheOwnersAlone) {
+  const std::string d = data_dir();
+  std::filesystem::create_directories(d + "/Online/modulo3");
+  write_file(d + "/capa3.jpg", "png");
+  write_file(d + "/estante.log", "old lines\n");
+  write_file(d + "/Online/modulo3/faixa.mp3", "mp3");
+  for (const std::string& p : {d, d + "/Online", d + "/Online/modulo3"}) ::chmod(p.c_str(), 0755);
+  for (const std::string& p : {d + "/capa3.jpg", d + "/estante.log", d + "/Online/modulo3/faixa.mp3"}) {
+    ::chmod(p.c_str(), 0644);
+  }
+  const mode_t old_umask = ::umask(022);
+  Outcome r = script("expect-scene Inicio\n");
+  ::umask(old_umask);
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  EXPECT_EQ(mode_of(d), 0700u);
+  for (const char* name : {"/prefs.sqlite", "/estante.log", "/capa3.jpg"}) EXPECT_EQ(mode_of(d + name), 0600u) << name;
+  EXPECT_EQ(mode_of(d + "/Online"), 0755u);
+  EXPECT_EQ(mode_of(d + "/Online/modulo3/faixa.mp3"), 0644u);
 }
 
 TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {

@@ -1,5 +1,7 @@
 #include "platform/store/preferences.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,20 @@ TEST_F(PreferencesTest, FlushPutsEveryWriteIntoTheDatabaseFileItself) {
   auto copied = Preferences::open(copy);
   ASSERT_TRUE(copied);
   EXPECT_EQ("{\"a\":1}", copied->string("Save"));
+}
+
+// The store holds the administrator password's hash: it and its log and shared memory are the
+// owner's alone, whatever the umask.
+TEST_F(PreferencesTest, StoreFilesAreTheOwnersAlone) {
+  const mode_t old_umask = ::umask(0);
+  auto store = open_store();
+  ::umask(old_umask);
+  ASSERT_TRUE(store->set_string("SenhaAdm", "hash"));
+  for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+  }
 }
 
 TEST_F(PreferencesTest, OpenFailsWithoutCrashingOnAMissingFolderOrAForeignFile) {
