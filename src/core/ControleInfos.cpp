@@ -70,8 +70,12 @@ void ControleInfos::SaveDataDown() {
 }
 
 void ControleInfos::SalvarVideoDown(const std::string& caminho) {
-  platform::log::info("SALVAR VIDEO DOWN ::: " + StrPastaLegenda);
-  StrSaveDown.ListaDownload.push_back({StrIDLIvro, StrVideo, StrPastaLegenda, caminho});
+  SalvarVideoDown(InfosDownload{StrIDLIvro, StrVideo, StrPastaLegenda, caminho});
+}
+
+void ControleInfos::SalvarVideoDown(InfosDownload registro) {
+  platform::log::info("SALVAR VIDEO DOWN ::: " + registro.StrPasta);
+  StrSaveDown.ListaDownload.push_back(std::move(registro));
   SaveDataDown();
   platform::log::info("SALVAR VIDEO DOWN");
 }

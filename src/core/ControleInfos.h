@@ -3,10 +3,12 @@
 // record ("SaveDownload"), the run-time values of the video selection, the message texts of its
 // own and the message box and loading overlay entry points.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/ControleMensagem.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 class Object;
@@ -63,8 +65,18 @@ class ControleInfos {
   static void LoadSaveDownload();
   static void SaveDataDown();
   static void SalvarVideoDown(const std::string& caminho);
+  // Appends one finished download with the values it was started with.
+  static void SalvarVideoDown(InfosDownload registro);
   // Keeps the entries of other books in their order, deletes the files of the book's entries.
   static void DeletarLivroDownload(const std::string& id);
+
+  // The video download server's base of single-video addresses (plain HTTP).
+  static std::string URLVideo();
+  // Downloads the video of the current selection into the video folder tree and records it.
+  // Address, device path and record are taken once, when it starts. Calls `callback` exactly
+  // once: true when the file was saved and recorded, false after a failure (message shown).
+  // Runs as a task of the component that starts it (ControleInfos_video.cpp).
+  static platform::Task DownloadVideo(std::function<void(bool)> callback);
 
   // The first existing mount point of the SD card candidates, "" when none (the storage
   // subsystem defines it, next to the rest of the storage probe).

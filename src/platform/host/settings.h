@@ -20,6 +20,7 @@
 //   application_id     the package name the device reports (the per-application folders)
 //   asset_folder       the packaged asset folder (video catalogue files)
 //   audio_output       "device", "null" or "pcm:FILE"
+//   video_stall_seconds  a video download that receives no byte for this long fails (default 30)
 
 #include <optional>
 #include <string>
@@ -73,6 +74,7 @@ struct Settings {
   std::string application_id { "br.com.orlan.estante" };
   std::string asset_folder { default_asset_folder() };
   AudioOutput audio_output;
+  int video_stall_seconds { 30 };
 
   bool android() const { return platform == HostPlatform::Android; }
 

@@ -70,6 +70,14 @@ Parsed<HostPlatform> host_platform(std::string_view text) {
   return join({quoted(text), " is not desktop or android"});
 }
 
+Parsed<int> whole_seconds(std::string_view text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1 || value > 86400)
+    return join({quoted(text), " is not a number of seconds from 1 to 86400"});
+  return value;
+}
+
 std::string join(std::initializer_list<std::string_view> pieces) {
   std::string out;
   for (std::string_view piece : pieces) out += piece;

@@ -19,6 +19,7 @@ using Parsed = std::variant<T, std::string>;  // the value, or what is wrong wit
 Parsed<ServerAddress> server_address(std::string_view text, int default_port);
 Parsed<AudioOutput> audio_output(std::string_view text);
 Parsed<HostPlatform> host_platform(std::string_view text);
+Parsed<int> whole_seconds(std::string_view text);  // 1 to 86400
 
 // The pieces end to end (appending, which keeps g++ 12's -Wrestrict false alarm away from
 // `"text" + std::string` chains).

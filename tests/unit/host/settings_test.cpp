@@ -83,6 +83,8 @@ TEST(Settings, BadValuesAreRefusedAndChangeNothing) {
       {"audio_output", "pcm:"},
       {"audio_output", "speakers"},
       {"data_folder", ""},
+      {"video_stall_seconds", "0"},
+      {"video_stall_seconds", "30s"},
   };
   for (auto [key, value] : cases) {
     Settings s;

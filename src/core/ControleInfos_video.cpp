@@ -1,0 +1,139 @@
+// The download of one video of the catalogue: streamed from the video download server into a
+// temporary file next to its place in the video folder tree, renamed into place once complete,
+// then recorded in the saved video downloads. The loading overlay shows the percentage; a
+// transfer that receives nothing for the stall time (setting video_stall_seconds) fails.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/ControleInfos.h"
+#include "core/Prefs.h"
+#include "core/video_caminhos.h"
+#include "platform/host/files.h"
+#include "platform/host/log.h"
+#include "platform/host/settings.h"
+#include "platform/net/http.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+#include "platform/widgets/label.h"
+
+namespace {
+
+const std::string kMsgFalha = "Erro ao realiazar o download, por favor tente novamente.";
+const char* kSufixoParcial = ".parcial";
+
+int segundos_parado() {
+  const platform::Settings* s = platform::Engine::current()->services().settings;
+  return s ? s->video_stall_seconds : 30;
+}
+
+void remove_overlay() {
+  if (platform::Object* overlay = ControleInfos::CanvasInstanciado()) overlay->destroy();
+}
+
+void mostra_porcentagem(float progresso) {
+  platform::Object* overlay = ControleInfos::CanvasInstanciado();
+  platform::Label* rotulo = overlay ? overlay->get_in_children<platform::Label>() : nullptr;
+  if (!rotulo) return;
+  char texto[48];
+  std::snprintf(texto, sizeof texto, "Carregando... %d%%", static_cast<int>(progresso * 100));
+  rotulo->set_text(texto);
+}
+
+bool renomeia(const std::string& de, const std::string& para) {
+  std::error_code erro;
+  std::filesystem::rename(de, para, erro);
+  return !erro;
+}
+
+// Waits for the transfer, showing its progress; cancels it when no byte arrives for the stall
+// time (wall-clock time: a stalled network does not follow the frame clock). True when stalled.
+platform::Task acompanha(platform::net::HttpRequest* pedido, bool* parou) {
+  using relogio = std::chrono::steady_clock;
+  const auto limite = std::chrono::seconds(segundos_parado());
+  std::uint64_t recebidos = 0;
+  auto ultimo = relogio::now();
+  while (!pedido->done()) {
+    mostra_porcentagem(pedido->progress());
+    co_await platform::next_frame();
+    if (pedido->bytes_received() != recebidos) {
+      recebidos = pedido->bytes_received();
+      ultimo = relogio::now();
+    } else if (!pedido->done() && relogio::now() - ultimo >= limite) {
+      *parou = true;
+      pedido->cancel();
+    }
+  }
+}
+
+}  // namespace
+
+std::string ControleInfos::URLVideo() {
+  const platform::Settings* s = platform::Engine::current()->services().settings;
+  const std::string servidor = s ? s->video_server.authority() : std::string();
+  return "http://" + servidor + "/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/";
+}
+
+platform::Task ControleInfos::DownloadVideo(std::function<void(bool)> callback) {
+  InstanciaLoading();
+  // Everything the download needs is taken now: later taps cannot change it mid-transfer.
+  const core::video::Selecao selecao = core::video::selecao_atual();
+  const std::string url = core::video::endereco(URLVideo(), selecao);
+  platform::log::info("CAMINHO ::: " + url);
+  platform::log::info("StrPastaLegenda ::: " + selecao.PastaLegenda);
+  const std::optional<std::string> raiz = core::video::raiz_video(Prefs::GetString("CaminhoEscolhido"));
+  if (!raiz) {
+    platform::log::error("Erro ao realiazar o download: sem pasta de conteúdo");
+    remove_overlay();
+    InstanciaMsg(MsgFalhaPasta);
+    callback(false);
+    co_return;
+  }
+  const std::string caminho = core::video::caminho_do_video(*raiz, selecao);
+  platform::log::info("caminhoGravado ::: " + *raiz);
+  platform::log::info("path ::: " + caminho);
+
+  bool sucesso = false;
+  std::string erro;
+  platform::net::HttpClient* http = platform::Engine::current()->services().http;
+  if (!core::video::selecao_segura(selecao)) {
+    erro = "nome recusado no catálogo";
+  } else if (!platform::files::create_directories(core::video::pasta_do_video(*raiz, selecao))) {
+    platform::log::error("Erro ao realiazar o download: " + MsgFalhaPasta + " >> " + caminho);
+    remove_overlay();
+    InstanciaMsg(MsgFalhaPasta);
+    callback(false);
+    co_return;
+  } else if (!http) {
+    erro = "sem cliente HTTP";
+  } else {
+    const std::string parcial = caminho + kSufixoParcial;
+    std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, parcial);
+    bool parou = false;
+    platform::Task espera = acompanha(pedido.get(), &parou);
+    co_await espera;
+    if (pedido->failed()) {
+      erro = parou ? "sem dados por " + std::to_string(segundos_parado()) + " s" : pedido->error();
+      platform::files::remove_file(parcial);
+    } else if (!renomeia(parcial, caminho)) {
+      erro = "não foi possível gravar o arquivo";
+      platform::files::remove_file(parcial);
+    } else {
+      sucesso = true;
+    }
+  }
+
+  remove_overlay();
+  if (sucesso) {
+    platform::log::info("SUCESS ::: " + caminho);
+    SalvarVideoDown(InfosDownload{selecao.IDLivro, selecao.Video, selecao.PastaLegenda, caminho});
+  } else {
+    platform::log::error("Erro ao realiazar o download: " + erro + " >> " + caminho);
+    InstanciaMsg(kMsgFalha);
+  }
+  callback(sucesso);
+  co_await platform::next_frame();
+}

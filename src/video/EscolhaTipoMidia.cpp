@@ -1,0 +1,57 @@
+#include "video/EscolhaTipoMidia.h"
+
+#include "core/ControleLivros.h"
+#include "core/ControlePlayer.h"
+#include "core/Estaticos.h"
+#include "core/Prefs.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/back_action.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
+#include "service/tela.h"
+
+void EscolhaTipoMidia::describe(platform::Fields& f) {
+  f.component("Mostradenovo", Mostradenovo);
+  f.objects("botoes", botoes);
+  f.texts("imagens", imagens);
+}
+
+void EscolhaTipoMidia::handlers(platform::Handlers& h) {
+  h.add_int("Escolheu", [this](int tipo) { Escolheu(tipo); });
+  h.add("Fechar", [this] { Fechar(); });
+}
+
+void EscolhaTipoMidia::on_enable() {
+  acao_voltar_ = platform::add_back_action([this] {
+    Fechar();
+    return true;
+  });
+}
+
+void EscolhaTipoMidia::on_disable() {
+  platform::remove_back_action(acao_voltar_);
+  acao_voltar_ = 0;
+}
+
+void EscolhaTipoMidia::start() {
+  const int midia = Prefs::GetInt("Midia");
+  if (imagens.size() < 2) return;
+  for (int i = 0; i < 2 && i < static_cast<int>(botoes.size()); ++i) {
+    auto* imagem = botoes[static_cast<std::size_t>(i)] ? botoes[static_cast<std::size_t>(i)]->get<platform::Image>() : nullptr;
+    if (imagem) imagem->set_sprite(imagens[midia == i ? 0 : 1]);
+  }
+}
+
+void EscolhaTipoMidia::Escolheu(int tipo) {
+  ControleLivros::ZerarLista();
+  Estaticos::SetTIPOdeMIDIA(tipo);
+  ControlePlayer::Video = tipo == 1;
+  if (tipo == 1)
+    service::carrega_cena(platform::Engine::current()->scenes().current_name());
+  else
+    service::carrega_cena("telaLivros");
+  Prefs::SetInt("Midia", tipo);
+  Prefs::SetInt("MostraMidia", Mostradenovo && Mostradenovo->is_on() ? 1 : 0);
+}
+
+void EscolhaTipoMidia::Fechar() { object().destroy(); }

@@ -1,0 +1,90 @@
+#include "video/MeusDownloadsVideo.h"
+
+#include <algorithm>
+
+#include "core/ControleInfos.h"
+#include "core/Prefs.h"
+#include "platform/host/log.h"
+#include "platform/scene/engine.h"
+#include "platform/widgets/label.h"
+#include "service/tela.h"
+#include "video/CapaBtnVideo.h"
+#include "video/capa_video.h"
+
+std::vector<InfoTempVideo> conta_videos_por_livro() {
+  std::vector<InfoTempVideo> lista;
+  for (const InfosDownload& x : ControleInfos::StrSaveDown.ListaDownload) {
+    auto it = std::find_if(lista.begin(), lista.end(), [&](const InfoTempVideo& i) { return i.StrID == x.IDLivro; });
+    if (it != lista.end())
+      ++it->Contador;
+    else
+      lista.push_back({x.IDLivro, 1});
+  }
+  return lista;
+}
+
+void MeusDownloadsVideo::describe(platform::Fields& f) {
+  f.text("CapaBtn", CapaBtn);
+  f.object("BoxLivros", BoxLivros);
+  f.object("CanvasSenha", CanvasSenha);
+  f.object("CanvasAjuda", CanvasAjuda);
+  f.object("GOMsg", GOMsg);
+}
+
+void MeusDownloadsVideo::handlers(platform::Handlers& h) {
+  h.add_int("CliqueMenu", [this](int id) { CliqueMenu(id); });
+  h.add("CliqueAjuda", [this] { CliqueAjuda(); });
+  h.add("SenhaAdm", [this] { SenhaAdm(); });
+}
+
+void MeusDownloadsVideo::start() {
+  ControleInfos::LoadSave();
+  ControleInfos::LoadSaveDownload();
+  contarLivros();
+}
+
+void MeusDownloadsVideo::contarLivros() {
+  const std::size_t total = ControleInfos::StrSaveDown.ListaDownload.size();
+  platform::log::info("contarLivros ::: " + std::to_string(total));
+  if (total == 0) {
+    platform::log::info("NAO TEM livro");
+    service::mostra(GOMsg);
+    return;
+  }
+  platform::log::info("TEM livro");
+  service::esconde(GOMsg);
+  listaTempDownload = conta_videos_por_livro();
+  for (const InfoTempVideo& livro : listaTempDownload) {
+    platform::Object* botao = platform::Engine::current()->instantiate(CapaBtn, BoxLivros);
+    if (!botao) continue;
+    botao->set_name(livro.StrID);
+    if (auto* capa = botao->get<CapaBtnVideo>()) {
+      capa->StrID = livro.StrID;
+      if (capa->TxtNum) capa->TxtNum->set_text(std::to_string(livro.Contador));
+    }
+    start_task(Capa(livro.StrID, botao));
+  }
+}
+
+platform::Task MeusDownloadsVideo::Capa(std::string id, platform::Object* CapaLivro) {
+  platform::log::info("CAPA >>>>>>>> ");
+  return video::capa_video(*CapaLivro, std::move(id));
+}
+
+void MeusDownloadsVideo::CliqueMenu(int id) {
+  switch (id) {
+    case 0: service::carrega_cena("download"); break;
+    case 1: service::carrega_cena("telaLivrosVideo"); break;
+    case 2:
+      Prefs::SetString("ativaVolta", "1");
+      service::carrega_cena("telaLogin");
+      break;
+    default: break;
+  }
+}
+
+void MeusDownloadsVideo::CliqueAjuda() {
+  if (CanvasAjuda) CanvasAjuda->set_active(!CanvasAjuda->active_self());
+}
+
+void MeusDownloadsVideo::SenhaAdm() { service::mostra(CanvasSenha); }

@@ -1,0 +1,40 @@
+#include "video/capa_video.h"
+
+#include "content/capas.h"
+#include "platform/host/log.h"
+#include "platform/net/http.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/object.h"
+
+namespace video {
+
+namespace {
+
+const char* verdade(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
+platform::Task capa_video(platform::Object& alvo, std::string id) {
+  platform::net::HttpClient* http = platform::Engine::current()->services().http;
+  if (!http) co_return;
+  std::shared_ptr<platform::net::HttpRequest> servidor = http->get_picture(content::endereco_capa_servidor(id));
+  platform::net::HttpRequest* espera = servidor.get();
+  co_await platform::until([espera] { return espera->done(); });
+  // An error-status answer carries no picture: it is read from the cache like a failed transfer.
+  if (servidor->failed()) {
+    std::shared_ptr<platform::net::HttpRequest> local = http->get_picture(content::endereco_capa_local(id));
+    platform::net::HttpRequest* espera_local = local.get();
+    co_await platform::until([espera_local] { return espera_local->done(); });
+    platform::log::info(std::string("WWWW :::: ") + verdade(local->failed()));
+    if (local->failed() || !content::mostra_capa(alvo, local->picture())) alvo.destroy();
+    co_return;
+  }
+  const bool mostrou = content::mostra_capa(alvo, servidor->picture());
+  const bool gravou = mostrou && content::grava_capa(id, servidor->picture());
+  if (!gravou) {
+    platform::log::info(std::string("web :::: ") + verdade(servidor->failed()));
+    alvo.destroy();
+  }
+}
+
+}  // namespace video

@@ -1,0 +1,21 @@
+#include "video/register.h"
+
+#include "platform/scene/registry.h"
+#include "video/AbreEscolhaMidia.h"
+#include "video/CapaBtnVideo.h"
+#include "video/CenaVideoProvisoria.h"
+#include "video/DownloadVideo.h"
+#include "video/EscolhaTipoMidia.h"
+#include "video/MeusDownloadsVideo.h"
+#include "video/midia_widgets.h"
+
+void register_video(platform::ComponentRegistry& registry) {
+  registry.add<AbreEscolhaMidia>();
+  registry.add<EscolhaTipoMidia>();
+  registry.add<TrocaImgPorMidia>();
+  registry.add<DestroyPorMidia>();
+  registry.add<DownloadVideo>();
+  registry.add<MeusDownloadsVideo>();
+  registry.add<CapaBtnVideo>();
+  registry.add<CenaVideoProvisoria>();
+}
