@@ -6,11 +6,9 @@
 #include "app/options.h"
 #include "app/player.h"
 #include "app/prefs_command.h"
+#include "app/version.h"
+#include "platform/host/install_location.h"
 #include "platform/host/settings.h"
-
-#ifndef ESTANTE_ASSETS_DIR
-#define ESTANTE_ASSETS_DIR "assets"
-#endif
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -24,6 +22,10 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  if (options->version) {
+    std::fputs(app::version_report().c_str(), stdout);
     return 0;
   }
   platform::Settings settings;
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "estante: --audio-out: %s\n", e->c_str());
       return 2;
     }
-  if (options->assets_dir.empty()) options->assets_dir = ESTANTE_ASSETS_DIR;
+  if (options->assets_dir.empty()) options->assets_dir = platform::default_assets_folder();
 
   if (!options->prefs_command.empty()) return app::run_prefs_command(settings.data_folder, options->prefs_command);
 

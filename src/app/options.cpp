@@ -29,6 +29,7 @@ Options:
                         KEY<TAB>KIND<TAB>VALUE per key, sorted (kinds text, integer, real);
                         get prints the value (exit 1 when the key is missing)
   --help                this text
+  --version             the player's version and those of its libraries
 
 Script lines (one per line; "#" starts a comment; quote arguments with spaces):
   wait S                         let S seconds pass
@@ -86,6 +87,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     std::string_view a = argv[i];
     const char* v = nullptr;
     if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--fast-clock") o.fast_clock = true;
     else if (a == "--data-dir") { if (!(v = need(i, a))) return std::nullopt; o.data_dir = v; }

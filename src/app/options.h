@@ -19,6 +19,7 @@ struct Options {
   std::vector<std::string> prefs_command;  // after --prefs: dump | get KEY | set KEY KIND VALUE
   std::vector<std::pair<std::string, std::string>> settings;  // --set key=value and named flags
   bool help = false;
+  bool version = false;
 };
 
 // Parses the arguments; on error returns nothing and fills `error`.

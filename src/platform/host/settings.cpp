@@ -4,11 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "platform/host/install_location.h"
 #include "platform/host/settings_values.h"
-
-#ifndef ESTANTE_SOURCE_DIR
-#define ESTANTE_SOURCE_DIR "."
-#endif
 
 namespace platform {
 namespace {
@@ -131,7 +128,7 @@ std::string default_data_folder() {
   return "estante-data";
 }
 
-std::string default_asset_folder() { return ESTANTE_SOURCE_DIR "/assets/packaged"; }
+std::string default_asset_folder() { return default_assets_folder() + "/packaged"; }
 
 SettingsError Settings::apply(std::string_view key, std::string_view value) {
   const std::string wanted = normalized_key(key);

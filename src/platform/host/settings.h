@@ -58,7 +58,7 @@ inline constexpr int kVideoPort = 80;
 inline constexpr std::string_view kDemoSelectKey = "estanteDemoSelectKey0123456789ABCDEFGHIJKLMNOPQRST";
 
 std::string default_data_folder();   // $XDG_DATA_HOME/estante, else ~/.local/share/estante
-std::string default_asset_folder();  // assets/packaged in the source tree
+std::string default_asset_folder();  // packaged/ of the installed or source-tree assets
 
 struct Settings {
   ServerAddress production_server { "127.0.0.1", 8443 };

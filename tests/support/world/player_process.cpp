@@ -11,9 +11,11 @@ extern char** environ;
 
 namespace test_support {
 
-Finished run_player(std::vector<std::string> args, const std::string& folder) {
-  const std::string estante = std::string(ESTANTE_BIN_DIR) + "/estante";
-  args.insert(args.begin(), estante);
+namespace {
+
+Finished spawn(const std::string& program, std::vector<std::string> args, const std::string& folder,
+               bool in_folder) {
+  args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -22,9 +24,10 @@ Finished run_player(std::vector<std::string> args, const std::string& folder) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (in_folder) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = -1;
   Finished r;
-  if (posix_spawn(&pid, estante.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+  if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   }
@@ -34,6 +37,16 @@ Finished run_player(std::vector<std::string> args, const std::string& folder) {
   text << in.rdbuf();
   r.output = text.str();
   return r;
+}
+
+}  // namespace
+
+Finished run_player(std::vector<std::string> args, const std::string& folder) {
+  return spawn(std::string(ESTANTE_BIN_DIR) + "/estante", std::move(args), folder, false);
+}
+
+Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder) {
+  return spawn(program, std::move(args), folder, true);
 }
 
 std::map<std::string, std::string> parse_prefs_dump(const std::string& dump) {

@@ -15,6 +15,8 @@ struct Finished {
 
 // Runs the player with these arguments to its end; its output goes through a file in `folder`.
 Finished run_player(std::vector<std::string> args, const std::string& folder);
+// Runs another program the same way, with `folder` as its working folder too.
+Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder);
 
 // KEY -> VALUE from the "KEY<TAB>KIND<TAB>VALUE" lines of the player's --prefs dump.
 std::map<std::string, std::string> parse_prefs_dump(const std::string& dump);
