@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -60,6 +61,19 @@ class BaixaLivros : public ::testing::Test {
   std::string texto(const std::string& nome) const { return w_->find(nome)->get<platform::Label>()->text(); }
   platform::Button* botao(platform::Object* o) const { return o->get<platform::Button>(); }
 
+  // Frames until the condition holds (at most `segundos` of the world's clock), yielding between
+  // frames to the download's own threads, transfer and extraction, so that on a loaded machine
+  // they move on while the clock does.
+  bool espera(const std::function<bool()>& condicao, double segundos) {
+    return w_->run_until(
+        [&] {
+          if (condicao()) return true;
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return false;
+        },
+        segundos);
+  }
+
   void abre() {
     w_->load("download");
     w_->run_seconds(0.2);
@@ -69,10 +83,10 @@ class BaixaLivros : public ::testing::Test {
   void confirma() {
     w_->run_seconds(1.1);  // the main button becomes interactable with its next refresh
     ASSERT_TRUE(w_->tap("clickDownload"));
-    ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "telaSenhaLogin2"; }, 1));
+    ASSERT_TRUE(espera([&] { return w_->scene() == "telaSenhaLogin2"; }, 1));
     w_->find("Senha")->get<platform::InputField>()->set_text("demo-coord");
     ASSERT_TRUE(w_->tap("BTOK"));
-    ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "download"; }, 10));
+    ASSERT_TRUE(espera([&] { return w_->scene() == "download"; }, 10));
   }
   // The server logs a request once it has answered it, on its own thread.
   int pedidos(int id) {
@@ -129,7 +143,7 @@ TEST_F(BaixaLivros, DoisLivrosMarcadosSaoBaixadosUmaVezCadaEATelaVoltaSemMarcas)
 
   std::set<std::string> na_caixa;
   bool aguarde = false;
-  ASSERT_TRUE(w_->run_until(
+  ASSERT_TRUE(espera(
       [&] {
         if (w_->find("BoxDownload")->active_self()) na_caixa.insert(texto("TxtLivro"));
         if (texto("TxtPorcentagem").rfind("Aguarde...", 0) == 0) aguarde = true;
@@ -179,7 +193,7 @@ TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
   marca(3);
   marca(7);
   confirma();
-  ASSERT_TRUE(w_->run_until([&] { return prefs().string("comecoOuDownload") == "1"; }, 30));
+  ASSERT_TRUE(espera([&] { return prefs().string("comecoOuDownload") == "1"; }, 30));
   w_->run_seconds(0.5);
 
   EXPECT_EQ(pedidos(3), 1);
@@ -236,10 +250,10 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   marca(7);
   confirma();
   // Book 3 goes through; the fault meets book 7.
-  ASSERT_TRUE(w_->run_until([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
+  ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
   const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
   if (*caso.falha) escola_->falha(caso.falha);
-  ASSERT_TRUE(w_->run_until([] { return platform::alert_visible(); }, 40));
+  ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 40));
 
   EXPECT_EQ(texto("textoLoading"), caso.status);
   EXPECT_EQ(prefs().string("erro"), "caiu a net");
@@ -247,7 +261,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_LE(pedidos(7), 1);  // never a second time (a stalled request is logged when it ends)
   w_->run_seconds(4.8);
   EXPECT_EQ(w_->scene(), "download");
-  EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "inicioTeste"; }, 0.5));
+  EXPECT_TRUE(espera([&] { return w_->scene() == "inicioTeste"; }, 0.5));
 
   EXPECT_EQ(arquivos_fora_da_raiz(), std::vector<std::string>{});
   // Nothing of the failed book stays: no archive, no folder, no half-unpacked files.
@@ -269,7 +283,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   ASSERT_TRUE(botao(livro(7))->interactable());
   marca(7);
   confirma();
-  ASSERT_TRUE(w_->run_until([&] { return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download"; }, 30));
+  ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download"; }, 30));
   EXPECT_EQ(fs::file_size(R() + "modulo7/Lição 1/Faixa 01.mp3"), escola::kBytesFaixaGrande);
   EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3", "7"}));
 }
@@ -309,7 +323,7 @@ TEST_P(FalhaAtualizacao, OLivroInstaladoFicaComoEstava) {
   marca(7);
   escola_->falha(GetParam());
   confirma();
-  ASSERT_TRUE(w_->run_until([] { return platform::alert_visible(); }, 30));
+  ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 30));
 
   ControleLivros::LoadSave();
   std::vector<std::string> ordem;
@@ -389,7 +403,7 @@ TEST_F(BaixaLivros, ModoOnlineBaixaAoTocarEAbreAsLicoes) {
   prefs().set_string("CaminhoEscolhido", online);
   abre();
   marca(7);
-  ASSERT_TRUE(w_->run_until([&] { return w_->scene() == "telaLicao"; }, 30));
+  ASSERT_TRUE(espera([&] { return w_->scene() == "telaLicao"; }, 30));
 
   EXPECT_EQ(pedidos(7), 1);
   EXPECT_EQ(pedidos(3), 0);
@@ -419,7 +433,7 @@ TEST_F(BaixaLivros, ModoVideoSelecionaUmLivroELevaAoCatalogo) {
   EXPECT_EQ(prefs().integer("Dow_7"), 0);  // video mode writes no tick keys
 
   confirma();
-  EXPECT_TRUE(w_->run_until([&] { return w_->scene() == "telaVideos"; }, 1));
+  EXPECT_TRUE(espera([&] { return w_->scene() == "telaVideos"; }, 1));
   EXPECT_EQ(prefs().string("IdDownload"), "7");
   EXPECT_EQ(pedidos(7), 0);
 }
