@@ -2,15 +2,18 @@
 // The credential store: the login password (and any other secret) kept encrypted in the private
 // data folder.
 //
-// This is the desktop stand-in for Android's keystore. The secrets are sealed with libsodium's
-// secret box (XSalsa20-Poly1305) under a random key kept in a key file beside them; both files
-// are mode 0600 and written through a temporary file and a rename.
+// The secrets are sealed with libsodium's secret box (XSalsa20-Poly1305) in credentials.sealed
+// (mode 0600, written through a temporary file and a rename) under a random key. The key lives in
+// the desktop's keystore (the Secret Service, the desktop counterpart of Android's keystore) when
+// one answers within 2 seconds; an older key file found beside the secrets then moves into it and
+// the file is removed. Without a keystore, or when it stops answering, the key stays in (or goes
+// to) the key file credentials.key (mode 0600), said once in the log. The key is looked up on a
+// thread of its own from open(), off the start path; the first use of the store waits for it.
 // It protects against: the password in clear in the preference store, the log, a dump of the
-// preferences, or a copy of the sealed file alone; other users of the machine (file modes); a
-// changed or garbled sealed file (the seal fails, the store reads as empty).
-// It does not protect against: anyone who can read the data folder as this user or as root (the
-// key lies next to the secrets), or who can read the running process's memory. The Android
-// backend keeps the key in the platform keystore instead, where it cannot be copied out.
+// preferences, or a copy of the data folder (with the keystore); other users of the machine (file
+// modes); a changed or garbled sealed file (the seal fails, the store reads as empty).
+// It does not protect against: anyone who can read the data folder as this user or as root when
+// the key file is in use, nor anyone who can read the running process's memory.
 //
 // Nothing of the store (names, values, key) is ever logged. Interface thread only.
 
@@ -22,13 +25,20 @@ namespace platform::store {
 
 class CredentialStore {
  public:
-  // Opens the store in this folder (created if needed), making its key on first use. Null, with a
-  // log line, when the folder or the key file cannot be used. Unreadable secrets are not an
-  // error: the store then starts empty.
-  static std::unique_ptr<CredentialStore> open(const std::string& folder);
+  enum class KeyPlace {
+    Keystore,  // the desktop's keystore, the key file when none answers
+    File,      // the key file only
+  };
 
-  struct Key;  // the sealing key; only open() can make one
-  CredentialStore(std::string sealed_path, std::unique_ptr<Key> key, std::map<std::string, std::string> secrets);
+  // Opens the store in this folder (created if needed) and starts looking its key up, making the
+  // key on first use. Null, with a log line, when the folder cannot be made. Unreadable secrets
+  // are not an error: the store then starts empty.
+  static std::unique_ptr<CredentialStore> open(const std::string& folder,
+                                               KeyPlace place = KeyPlace::Keystore);
+
+  struct Key;      // the sealing key
+  struct Pending;  // the key's lookup; only open() can start one
+  CredentialStore(std::string sealed_path, std::unique_ptr<Pending> pending);
   ~CredentialStore();
   CredentialStore(const CredentialStore&) = delete;
   CredentialStore& operator=(const CredentialStore&) = delete;
@@ -39,13 +49,19 @@ class CredentialStore {
   bool set_secret(const std::string& name, const std::string& value);
   bool erase(const std::string& name);
 
+  // Where the key is kept, once the lookup has ended (it waits for it).
+  KeyPlace key_place() const;
+
  private:
+  void settle() const;
   bool replace(std::map<std::string, std::string> changed);
   bool save(const std::map<std::string, std::string>& secrets);
 
   std::string m_sealed_path;
-  std::unique_ptr<Key> m_key;
-  std::map<std::string, std::string> m_secrets;
+  mutable std::unique_ptr<Pending> m_pending;  // null once settled
+  mutable std::unique_ptr<Key> m_key;  // null when no key could be had: every write fails
+  mutable std::map<std::string, std::string> m_secrets;
+  mutable KeyPlace m_place = KeyPlace::File;
 };
 
 }  // namespace platform::store

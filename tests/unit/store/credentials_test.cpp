@@ -35,7 +35,7 @@ class CredentialsTest : public ::testing::Test {
   }
 
   std::unique_ptr<CredentialStore> open_store() {
-    auto store = CredentialStore::open(folder);
+    auto store = CredentialStore::open(folder, CredentialStore::KeyPlace::File);
     EXPECT_TRUE(store);
     return store;
   }
@@ -113,7 +113,7 @@ TEST_F(CredentialsTest, DamagedFilesReadAsAnEmptyStoreThatWorksAgain) {
       {"key file garbled", [&] { overwrite(key_file, "not a key"); }},
       {"key of another store",
        [&] {
-         CredentialStore::open(other_folder);
+         CredentialStore::open(other_folder, CredentialStore::KeyPlace::File)->secret("");
          overwrite(key_file, *files::read_text(other_folder + "/credentials.key"));
        }},
   };
