@@ -1,5 +1,7 @@
 #include "content/ListaLivrosDow.h"
 
+#include <optional>
+
 #include "content/botoes.h"
 #include "content/catalogo.h"
 #include "core/ControleLivros.h"
@@ -7,6 +9,7 @@
 #include "core/Estaticos.h"
 #include "core/Prefs.h"
 #include "platform/host/log.h"
+#include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
@@ -60,11 +63,54 @@ platform::Object* ListaLivrosDow::cria_linha(const std::string& nome) {
   return botao;
 }
 
-// The container's grid places the rows as they come; there is no layout to switch off first.
+namespace {
+
+// Whether the list holds at least one book record (more than two fields).
+bool tem_livro(const std::vector<std::string>& livros) {
+  for (const std::string& livro : livros)
+    if (service::divide(livro, '|').size() > 2) return true;
+  return false;
+}
+
+void mostra_status(const std::string& texto) {
+  service::define_rotulo(platform::Engine::current()->find("textoLoading"), texto);
+}
+
+}  // namespace
+
 void ListaLivrosDow::Lista() {
   // The book list arrives with the storage screen; a screen opened without it reads the stored
-  // list, which is the same text.
+  // list, which is the same text, and asks the web service when none is stored.
   if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Estaticos::LivrosDisponiveis);
+  if (!tem_livro(LivrosZelvo::Livros)) {
+    start_task(BuscaLivros());
+    return;
+  }
+  monta_lista();
+}
+
+platform::Task ListaLivrosDow::BuscaLivros() {
+  co_await platform::next_frame();  // the controls clear the status line as they start
+  mostra_status(kBuscando);
+  auto pedido = service::pede_lista_livros();
+  co_await platform::until_done(pedido);
+  std::optional<std::string> lista = service::le_lista_livros(*pedido);
+  if (!lista) {
+    platform::log::error("LIVROS ::: " + (pedido->failed() ? pedido->error() : std::string("resposta sem lista")));
+    mostra_status(kSemLista);
+    content::esconde_loading();  // "Recarregar" asks again
+    co_return;
+  }
+  platform::log::info("RESPOSTA LIVROS ::: " + *lista);
+  Prefs::SetString("LivrosDisponiveis", *lista);
+  Estaticos::CarregaDisponiveis();
+  LivrosZelvo::Carrega(*lista);
+  mostra_status("");
+  monta_lista();
+}
+
+// The container's grid places the rows as they come; there is no layout to switch off first.
+void ListaLivrosDow::monta_lista() {
   const std::vector<std::string>& livros = LivrosZelvo::Livros;
   if (Estaticos::OnLine()) {
     // The list ends every record with "*": its empty last piece is not a book.

@@ -2,7 +2,9 @@
 // The rows of book buttons of two screens. On the download screen ("download") one button per
 // record of the server's book list, each with its download control; on the bookshelf
 // ("telaLivros", TelaLivros set) one per book recorded as downloaded in the current media type,
-// named with its id, and the notice of an empty shelf.
+// named with its id, and the notice of an empty shelf. A download screen opened before any book
+// list was stored (a first run routed here while the storage screen's request was cut off) asks
+// the web service for the list itself and builds its rows when it arrives.
 
 #include <string>
 #include <vector>
@@ -32,7 +34,12 @@ class ListaLivrosDow : public platform::Component {
   void ListaB();
   void verificaLivros();
 
+  static inline const std::string kBuscando = "Buscando atualizações de livros, aguarde...";
+  static inline const std::string kSemLista = "No primeiro acesso, é necessário conexão com a internet.";
+
  private:
   platform::Object* cria_linha(const std::string& nome);
   void cria_linha_download(const std::vector<std::string>& campos);
+  void monta_lista();
+  platform::Task BuscaLivros();
 };

@@ -14,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include "content/ListaLivrosDow.h"
 #include "content/SimpleZipDownloader.h"
 #include "content/versoes.h"
 #include "core/ControleInfos.h"
@@ -22,6 +23,7 @@
 #include "core/Estaticos.h"
 #include "escola_download.h"
 #include "platform/scene/object.h"
+#include "removal/TiraSeLoly.h"
 #include "platform/store/preferences.h"
 #include "platform/widgets/alert.h"
 #include "platform/widgets/controls.h"
@@ -304,6 +306,34 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"DiscoCheio", "", kFaltaEspaco, kFaltaEspaco}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 
+// A first run may reach the download screen before any book list was stored (a teacher routed
+// here while the storage screen's request was cut off): the screen asks for the list itself,
+// says so while it waits, and lists the books when it arrives; a failed request says what is
+// missing and leaves "Recarregar" within reach, which asks again.
+TEST_F(BaixaLivros, SemListaGuardadaATelaBuscaOsLivros) {
+  w_.reset();
+  w_ = escola::mundo(*escola_, "");  // the application's designs, with "Recarregar"
+  prefs().set_string("LivrosDisponiveis", "");
+  escola_->falha("books:status:500");
+  abre();
+  ASSERT_TRUE(espera([&] { return texto("textoLoading") == ListaLivrosDow::kSemLista; }, 10));
+  EXPECT_FALSE(w_->find("Loading")->active_self());
+  EXPECT_EQ(w_->find("painel")->children().size(), 0u);
+
+  escola_->falha("books:delay:300");
+  ASSERT_TRUE(w_->tap("recarrega"));
+  ASSERT_TRUE(espera([&] { return texto("textoLoading") == ListaLivrosDow::kBuscando; }, 1));
+  ASSERT_TRUE(espera([&] { return livro(3) && livro(7); }, 30));
+  EXPECT_EQ(texto("textoLoading"), "");
+  EXPECT_FALSE(w_->find("Loading")->active_self());
+  EXPECT_NE(prefs().string("LivrosDisponiveis").find("7|Inglês 7"), std::string::npos);
+  EXPECT_TRUE(botao(livro(7))->interactable());
+  // The list is stored: the next opening builds it at once.
+  escola_->falha("books:status:500");
+  abre();
+  EXPECT_TRUE(livro(3) && livro(7));
+}
+
 // A book installed before whose update fails stays as it was: its files, its place in the
 // record (the shelf's order), its version.
 class FalhaAtualizacao : public BaixaLivros, public ::testing::WithParamInterface<const char*> {};
@@ -397,11 +427,18 @@ TEST_F(BaixaLivros, MarcasVaoDoZeroAoCem) {
   EXPECT_EQ(prefs().string("IdDownload"), "0,100,");
 }
 
+// On the application's designs: what online mode cannot serve says so or is gone.
 TEST_F(BaixaLivros, ModoOnlineBaixaAoTocarEAbreAsLicoes) {
+  w_.reset();
+  w_ = escola::mundo(*escola_, "");
   Estaticos::SetOnLine(true);
   const std::string online = w_->data_dir() + "/Online/";
   prefs().set_string("CaminhoEscolhido", online);
   abre();
+  EXPECT_EQ(texto("chamaTelaLivro2/Texto"), TiraSeLoly::kIndisponivel);
+  EXPECT_FALSE(botao(w_->find("chamaTelaLivro2"))->interactable());
+  EXPECT_EQ(w_->find("clickDownload"), nullptr);  // a tap downloads at once: no ticks to send
+  EXPECT_TRUE(botao(w_->find("recarrega"))->interactable());
   marca(7);
   ASSERT_TRUE(espera([&] { return w_->scene() == "telaLicao"; }, 30));
 
