@@ -1,5 +1,6 @@
 #include "content/download_pipeline.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "content/versoes.h"
@@ -46,11 +47,22 @@ std::vector<int> ids_para_baixar(const std::string& id_download) {
   return ids;
 }
 
+std::string endereco_da_linha(std::string linha) {
+  if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+  auto comeca = [&linha](std::string_view esquema) {
+    if (linha.size() < esquema.size()) return false;
+    for (std::size_t i = 0; i < esquema.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(linha[i])) != esquema[i]) return false;
+    return true;
+  };
+  return comeca("http://") || comeca("https://") ? linha : std::string();
+}
+
 std::string endereco_arquivo(int id, bool video) {
   if (video) {
     const std::vector<std::string>& linhas = Estaticos::LivrosVideo();
     if (id < 1 || !indice_valido(id - 1, linhas.size())) return "";
-    return linhas[id - 1];
+    return endereco_da_linha(linhas[id - 1]);
   }
   const platform::Settings* settings = platform::Engine::current()->services().settings;
   return settings ? service::url_audio(*settings, id) : "";

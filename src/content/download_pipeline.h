@@ -34,6 +34,9 @@ std::vector<int> ids_para_baixar(const std::string& id_download);
 // The archive of book `id`: in audio mode the production server's "modulo" + id + ".zip", in
 // video mode line id - 1 of the video list ("" when it has none).
 std::string endereco_arquivo(int id, bool video);
+// A line of the video list as a download address: without a final carriage return, and only
+// when it is an http:// or https:// address ("" otherwise).
+std::string endereco_da_linha(std::string linha);
 // The content root combined with a file name; a separator goes in when the root lacks one.
 std::string junta_caminho(const std::string& raiz, const std::string& nome);
 

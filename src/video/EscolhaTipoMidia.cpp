@@ -5,7 +5,6 @@
 #include "core/Estaticos.h"
 #include "core/Prefs.h"
 #include "platform/scene/engine.h"
-#include "platform/widgets/back_action.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
 #include "service/tela.h"
@@ -19,18 +18,6 @@ void EscolhaTipoMidia::describe(platform::Fields& f) {
 void EscolhaTipoMidia::handlers(platform::Handlers& h) {
   h.add_int("Escolheu", [this](int tipo) { Escolheu(tipo); });
   h.add("Fechar", [this] { Fechar(); });
-}
-
-void EscolhaTipoMidia::on_enable() {
-  acao_voltar_ = platform::add_back_action([this] {
-    Fechar();
-    return true;
-  });
-}
-
-void EscolhaTipoMidia::on_disable() {
-  platform::remove_back_action(acao_voltar_);
-  acao_voltar_ = 0;
 }
 
 void EscolhaTipoMidia::start() {

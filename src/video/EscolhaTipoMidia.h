@@ -1,7 +1,7 @@
 #pragma once
 // The media-type popup: two buttons (0 audio, 1 video), the current one marked, a "show again"
 // toggle and a close button. A choice reloads the current screen for video or opens the
-// bookshelf for audio. The back action closes it like its close button.
+// bookshelf for audio. Its design makes it a back layer that closes like its close button.
 
 #include <string>
 #include <vector>
@@ -25,11 +25,4 @@ class EscolhaTipoMidia : public platform::Component {
 
   void Escolheu(int tipo);
   void Fechar();
-
- protected:
-  void on_enable() override;
-  void on_disable() override;
-
- private:
-  int acao_voltar_ = 0;
 };

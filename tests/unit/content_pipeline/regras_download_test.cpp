@@ -45,6 +45,19 @@ TEST(VigiaParada, UmaLeituraDiferenteRecomecaAContagem) {
   EXPECT_TRUE(vigia.leitura(0.5f));
 }
 
+TEST(EnderecoDaLinha, SoHttpESemORetornoDoCarro) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"http://v/modulov1.zip", "http://v/modulov1.zip"},
+      {"https://v/modulov1.zip\r", "https://v/modulov1.zip"},
+      {"HTTP://V/m.zip", "HTTP://V/m.zip"},
+      {"file:///etc/passwd", ""},
+      {"ftp://v/m.zip", ""},
+      {"\r", ""},
+      {"", ""},
+  };
+  for (auto [linha, endereco] : casos) EXPECT_EQ(content::endereco_da_linha(linha), endereco) << linha;
+}
+
 TEST(PorcentagemF1, UmaCasaDecimal) {
   EXPECT_EQ(content::porcentagem_f1(0), "0.0%");
   EXPECT_EQ(content::porcentagem_f1(12.34f), "12.3%");

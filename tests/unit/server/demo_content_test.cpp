@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -243,6 +246,46 @@ TEST_F(DemoContent, CatalogueFilesAreTheCommittedOnesAndEveryVideoIsServed) {
     }
     EXPECT_GE(videos, 2) << file;
   }
+}
+
+// What ffmpeg writes on its standard output for these arguments.
+std::string ffmpeg_output(const std::string& arguments) {
+  std::string out;
+  std::string command = "ffmpeg -nostdin -v error ";
+  command += arguments;
+  command += " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The players' checks need a picture that changes and sound that plays in every demo clip.
+TEST_F(DemoContent, EveryVideoHasAMovingPictureAndSound) {
+  int clips = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(content() / "mp4_zip")) {
+    if (entry.path().extension() != ".mp4") continue;
+    std::string input = "-i '";
+    input += entry.path().string();
+    input += "' ";
+    SCOPED_TRACE(input);
+    // Frames 0 and 12 as 16 x 12 grey pictures, one after the other.
+    std::string frames = ffmpeg_output(input + "-vf \"select='eq(n\\,0)+eq(n\\,12)',scale=16:12,format=gray\" -vsync 0 -f rawvideo -");
+    ASSERT_EQ(frames.size(), 2u * 16 * 12);
+    EXPECT_NE(frames.substr(0, 192), frames.substr(192));
+    std::string samples = ffmpeg_output(input + "-map 0:a -ac 1 -ar 8000 -f s16le -");
+    ASSERT_GT(samples.size(), 8000u);  // more than half a second
+    double energy = 0;
+    for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+      const auto v = static_cast<std::int16_t>(static_cast<unsigned char>(samples[i]) | (samples[i + 1] << 8));
+      energy += static_cast<double>(v) * v;
+    }
+    EXPECT_GT(std::sqrt(energy / (samples.size() / 2)), 500.0);  // well above silence (of 32767)
+    ++clips;
+  }
+  EXPECT_GE(clips, 7);
 }
 
 }  // namespace
