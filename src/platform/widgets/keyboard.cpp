@@ -151,9 +151,13 @@ bool InputRouter::key(Key k) {
     case Key::Tab:
     case Key::BackTab: move_focus(k == Key::Tab); return true;
     case Key::Enter: {
+      // A focused button that a layer has covered since, or that went off, gives up the focus.
       if (Button* b = focused_button()) {
-        b->click();
-        return true;
+        if (can_take_keys(b->object(), nullptr, b) && reachable(b->object())) {
+          b->click();
+          return true;
+        }
+        focus_button(nullptr);
       }
       // Enter ends the edit (the field's end-edit handlers run first) and sends the screen.
       if (InputField* f = InputField::focused_field()) f->blur();

@@ -115,6 +115,37 @@ TEST_F(InputTest, AFingerLiftedAfterItsButtonsSceneEndedTouchesNothing) {
   EXPECT_EQ(g_calls, Calls{});
 }
 
+// A newly loaded scene, in place or on top, takes no press while it settles, and a press that
+// began before a load on top ends there: the second tap of a double tap reaches nothing.
+TEST_F(InputTest, ANewSceneTakesNoTapsWhileItSettlesAndEndsThePressBeforeIt) {
+  load("Topo", platform::LoadMode::Additive);
+  auto quick_tap = [&](Vec2 p) {
+    router().pointer_down(p);
+    engine().frame();
+    router().pointer_up(p);
+    engine().frame();
+  };
+  quick_tap({200, 150});
+  EXPECT_EQ(g_calls, Calls{});
+  int frames = 2;
+  while (router().settling()) {
+    engine().frame();
+    ++frames;
+  }
+  EXPECT_EQ(frames, 18);  // 0.3 s at 60 frames a second
+  quick_tap({200, 150});
+  EXPECT_EQ(g_calls, Calls{"tap Topo"});
+
+  g_calls.clear();
+  router().pointer_down(centre_of("Segurar"));
+  engine().frame();
+  load("Topo", platform::LoadMode::Additive);
+  engine().frame();
+  EXPECT_FALSE(router().pressing());
+  router().pointer_up(centre_of("Segurar"));
+  EXPECT_EQ(g_calls, (Calls{"press", "hold", "release"}));
+}
+
 TEST_F(InputTest, AHoldCallsItsHandlerEveryFrameWhileHeld) {
   router().pointer_down(centre_of("Segurar"));
   engine().run_frames(10);
