@@ -445,7 +445,7 @@ void InputField::draw(Renderer& r, const Rect& rect, float alpha) {
     scroll_ = 0;
     Color ph = style::kMuted;
     ph.a *= a;
-    if (!focused_) r.draw_text(placeholder_, s, inner, ph);
+    r.draw_text(placeholder_, s, inner, ph);
   } else {
     std::string shown = shown_text();
     std::size_t caret_chars = static_cast<std::size_t>(utf8_length(text_.substr(0, std::min(caret_, text_.size()))));

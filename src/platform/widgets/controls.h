@@ -164,6 +164,7 @@ class InputField : public Widget {
   enum class Caret { Left, Right, Home, End };
   void move_caret(Caret where);
   std::size_t caret() const { return caret_; }
+  int text_size() const { return size_; }
   // The text as drawn: a password field shows one "*" a character.
   std::string shown_text() const;
 
