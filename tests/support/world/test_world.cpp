@@ -1,5 +1,6 @@
 #include "world/test_world.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,12 +53,18 @@ TestWorld::TestWorld(Config config) : config_(std::move(config)) {
                                                    runtime_.engine->screen_size(), config_.assets_dir);
   runtime_.input = std::make_unique<platform::InputRouter>(*runtime_.engine);
   app::wire(runtime_, settings_);
-  runtime_.engine->on_input = [this] { runtime_.input->frame(); };
+  if (config_.sdl_events) SDL_InitSubSystem(SDL_INIT_EVENTS);
+  runtime_.engine->on_input = [this] {
+    SDL_Event e;
+    while (config_.sdl_events && SDL_PollEvent(&e)) runtime_.input->handle_sdl(e);
+    runtime_.input->frame();
+  };
 }
 
 TestWorld::~TestWorld() {
   runtime_.engine->scenes().clear();
   runtime_.engine->settle();
+  if (config_.sdl_events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 void TestWorld::use_ca_file(const std::string& ca_file) {

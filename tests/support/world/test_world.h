@@ -38,6 +38,8 @@ class TestWorld {
     std::string assets_dir;  // default: the project's assets/
     bool renderer = false;   // a headless renderer (screenshots, pixel checks)
     std::string ca_file;     // certificate authorities the HTTP client trusts ("" = system's)
+    bool sdl_events = false; // each frame reads SDL's event queue into the input layer, as the
+                             // player's window does (tests push events with SDL_PushEvent)
   };
 
   TestWorld();
