@@ -281,7 +281,12 @@ class Builder {
     if (!target) target = &o.attach(std::move(c));
     JsonFields fields(cj, ctx_, &o, ctx_.file + ": " + here + ":" + type);
     target->describe(fields);
-    fields.check_all_used({"type"});
+    fields.check_all_used({"type", "enabled"});
+    // A component may start switched off: enabling it later from code runs its enable hook then.
+    if (auto e = cj.find("enabled"); e != cj.end()) {
+      if (!e->is_boolean()) throw DesignError(ctx_.file + ": " + here + ":" + type + ".enabled: true or false");
+      target->set_enabled(e->get<bool>());
+    }
   }
 
   DesignLoader& loader_;

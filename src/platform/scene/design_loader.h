@@ -12,6 +12,7 @@
 //                        "pivot": [x, y], "pos": [x, y], "size": [w, h], "margin": [l, t, r, b] },
 //              "scale": [x, y, z], "rotation": [x, y, z], "norect": true,
 //              "components": [ { "type": "Label", "text": "Olá", ... }, ... ],
+//                  (a component with "enabled": false starts switched off)
 //              "children": [OBJECT, ...],
 //              "template": "NAME" }                    (the object is an instance of a template)
 //   Field values: numbers, texts, flags, [x, y(, z)] vectors, colours as [r, g, b(, a)] in 0..255

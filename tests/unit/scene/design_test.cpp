@@ -22,7 +22,9 @@ class Mirror : public platform::Component {
   std::vector<Object*> lista;
   platform::Label* rotulo = nullptr;
   std::vector<std::string> calls;
+  int enables = 0;
 
+  void on_enable() override { ++enables; }
   void describe(platform::Fields& f) override {
     f.object("alvo", alvo);
     f.objects("lista", lista);
@@ -105,6 +107,8 @@ TEST_F(DesignTest, ABadDesignFailsNamingTheFileAndTheName) {
       {"a size of the wrong kind", R"({"objects": [{"name": "X", "rect": {"size": ["a", 1]}}]})", "rect.size"},
       {"a scale of the wrong kind", R"({"objects": [{"name": "X", "scale": [1, "b", 1]}]})", "scale"},
       {"a tag of the wrong kind", R"({"objects": [{"name": "X", "tag": 5}]})", "type must be string"},
+      {"an enabled flag that is no flag", engine_test::one_object("X", R"([{"type": "Mirror", "enabled": "no"}])"),
+       "Mirror.enabled"},
   };
   int i = 0;
   for (const Case& c : cases) {
@@ -170,6 +174,25 @@ TEST_F(DesignTest, ReferencesResolveOnceTheWholeTreeExists) {
   EXPECT_EQ(m.alvo, &find("Painel/Botao"));
   EXPECT_EQ(m.lista, (std::vector<Object*>{&find("Rotulo"), &find("Painel")}));
   EXPECT_EQ(m.rotulo, find("Rotulo").get<platform::Label>());
+}
+
+// A component the design switches off wakes with its object but runs its enable hook (a tween's
+// run, for instance) only when code switches it on, and every time it does.
+TEST_F(DesignTest, AComponentTheDesignSwitchesOffIsEnabledOnlyByCode) {
+  ASSERT_EQ(load_error("desligado", R"({"objects": [
+      {"name": "Ligado", "components": [{"type": "Mirror"}]},
+      {"name": "Desligado", "components": [{"type": "Mirror", "enabled": false}]}]})"),
+            "");
+  engine().settle();
+  auto& off = get<Mirror>("Desligado");
+  EXPECT_EQ(get<Mirror>("Ligado").enables, 1);
+  EXPECT_FALSE(off.enabled());
+  EXPECT_EQ(off.enables, 0);
+  for (int expected : {1, 2}) {
+    off.set_enabled(true);
+    EXPECT_EQ(off.enables, expected);
+    off.set_enabled(false);
+  }
 }
 
 TEST_F(DesignTest, BindingsCallHandlersWithTheirFixedArguments) {
