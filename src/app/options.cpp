@@ -72,6 +72,7 @@ Settings (config file lines "key = value", or --set key=value; "-" may stand for
   asset_folder       the packaged asset folder (video catalogue files)
   audio_output       device, null or pcm:FILE (--audio-out)
   video_stall_seconds  a video download that receives nothing this long fails (default 30)
+  device_description the operating system's description the device reports
 )";
 }
 

@@ -21,6 +21,7 @@
 //   asset_folder       the packaged asset folder (video catalogue files)
 //   audio_output       "device", "null" or "pcm:FILE"
 //   video_stall_seconds  a video download that receives no byte for this long fails (default 30)
+//   device_description the operating system's description as the device reports it
 
 #include <optional>
 #include <string>
@@ -73,6 +74,9 @@ struct Settings {
   HostPlatform platform { HostPlatform::Desktop };
   std::string application_id { "br.com.orlan.estante" };
   std::string asset_folder { default_asset_folder() };
+  // What a device of the school's fleet reports as its operating system (the screens read the
+  // Android API level from it).
+  std::string device_description { "Android OS 9 / API-28 (PKQ1.180904.001)" };
   AudioOutput audio_output;
   int video_stall_seconds { 30 };
 

@@ -33,6 +33,7 @@ TEST(Settings, DefaultsAreTheDemosAndValid) {
   EXPECT_FALSE(s.android());
   EXPECT_EQ(AudioOutput::Kind::Device, s.audio_output.kind);
   EXPECT_EQ(std::string(ESTANTE_SOURCE_DIR) + "/assets/packaged", s.asset_folder);
+  EXPECT_EQ("Android OS 9 / API-28 (PKQ1.180904.001)", s.device_description);
   // The demo key passes the check a configured key must pass.
   EXPECT_FALSE(Settings().apply("select_key", s.select_key));
 }
