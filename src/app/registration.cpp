@@ -3,6 +3,7 @@
 // the build defines ESTANTE_HAS_<SUBSYSTEM> for each subsystem library that exists.
 
 #include "app/player.h"
+#include "platform/media/video_surface.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/widgets.h"
 
@@ -36,6 +37,7 @@ namespace app {
 void register_components(platform::Engine& engine) {
   auto& r = engine.registry();
   platform::register_widgets(r);
+  r.add<platform::media::VideoSurface>();
 #ifdef ESTANTE_HAS_UI
   register_ui(r);
 #endif

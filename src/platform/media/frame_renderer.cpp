@@ -63,6 +63,7 @@ void FrameRenderer::skip_frame() {
                                {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
                                {MPV_RENDER_PARAM_INVALID, nullptr}};
   mpv_render_context_render(context_, params);
+  ++skipped_;
   frame_waiting_ = false;
   frame_aged_ = false;
 }

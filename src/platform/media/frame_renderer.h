@@ -36,6 +36,9 @@ class FrameRenderer {
   // (width * height * 4 bytes, top row first, opaque).
   bool render(int width, int height, std::vector<std::uint8_t>& rgba_out);
 
+  // Frames skipped by service() because nobody drew them in time.
+  std::int64_t skipped_frames() const { return skipped_; }
+
  private:
   struct FreeSurface {
     void operator()(std::uint8_t* pixels) const { std::free(pixels); }
@@ -53,6 +56,7 @@ class FrameRenderer {
   int width_ = 0;
   int height_ = 0;
   std::size_t stride_ = 0;
+  std::int64_t skipped_ = 0;
 };
 
 }  // namespace platform::media

@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <mpv/client.h>
+
 #include "platform/media/frame_renderer.h"
 #include "platform/media/media_path.h"
 #include "platform/media/mpv_core.h"
 
 namespace platform::media {
 namespace {
+
+constexpr std::uint64_t kDropCount = MpvCore::first_extra_id;
+constexpr std::uint64_t kDecoderDropCount = MpvCore::first_extra_id + 1;
 
 CoreOptions video_options(const MediaOutput& output) {
   CoreOptions options;
@@ -23,6 +28,14 @@ VideoPlayer::VideoPlayer(const MediaOutput& output)
     : core_(std::make_unique<MpvCore>(video_options(output))),
       renderer_(std::make_unique<FrameRenderer>(core_->handle())) {
   core_->set_volume(volume_);
+  core_->observe(kDropCount, "frame-drop-count", MPV_FORMAT_INT64);
+  core_->observe(kDecoderDropCount, "decoder-frame-drop-count", MPV_FORMAT_INT64);
+  core_->on_property = [this](std::uint64_t id, const mpv_event_property& property) {
+    if (property.format != MPV_FORMAT_INT64 || !property.data) return;
+    const auto count = *static_cast<const std::int64_t*>(property.data);
+    if (id == kDropCount) core_drops_ = count;
+    if (id == kDecoderDropCount) decoder_drops_ = count;
+  };
 }
 
 VideoPlayer::~VideoPlayer() {
@@ -96,6 +109,10 @@ void VideoPlayer::set_volume(float volume) {
 
 void VideoPlayer::set_scaling(Scaling scaling) {
   core_->set_property("panscan", scaling == Scaling::Fill ? 1.0 : 0.0);
+}
+
+std::int64_t VideoPlayer::dropped_frames() const {
+  return core_drops_ + decoder_drops_ + renderer_->skipped_frames();
 }
 
 void VideoPlayer::pump() {

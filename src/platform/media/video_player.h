@@ -51,6 +51,10 @@ class VideoPlayer {
   float volume() const { return volume_; }
   void set_scaling(Scaling scaling);
 
+  // Pictures the core dropped (late for display, or skipped by the decoder) plus decoded
+  // pictures that render_frame() was never asked for before the next one came.
+  std::int64_t dropped_frames() const;
+
   void pump();
   // Draws the current frame at width x height into rgba_out (R, G, B, A bytes, tightly packed,
   // SDL_PIXELFORMAT_RGBA32) when there is a new one or the size changed; true when it did.
@@ -61,6 +65,8 @@ class VideoPlayer {
   std::unique_ptr<FrameRenderer> renderer_;
   std::string path_;  // the absolute path of the last prepared file
   float volume_ = 1;
+  std::int64_t core_drops_ = 0;
+  std::int64_t decoder_drops_ = 0;
 };
 
 }  // namespace platform::media
