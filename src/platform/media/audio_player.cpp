@@ -105,6 +105,8 @@ void AudioPlayer::seek(double seconds) {
 
 bool AudioPlayer::playing() const { return ready() && !core_->state().paused && !finished(); }
 
+bool AudioPlayer::pause_taken() const { return core_->state().paused && core_->state().core_paused; }
+
 bool AudioPlayer::finished() const { return ready() && core_->state().eof; }
 
 void AudioPlayer::set_volume(float volume) {

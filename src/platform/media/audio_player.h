@@ -40,6 +40,8 @@ class AudioPlayer {
   void seek(double seconds);
   bool playing() const;
   bool finished() const;
+  // The core has taken the last pause: from here on its position stands still.
+  bool pause_taken() const;
 
   void set_volume(float volume);  // 0 silent .. 1 full amplitude, clamped
   float volume() const { return volume_; }

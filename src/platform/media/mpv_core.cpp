@@ -18,7 +18,7 @@ constexpr std::uint64_t load_tag = 1ull << 60;
 constexpr std::uint64_t seek_tag = 2ull << 60;
 constexpr std::uint64_t tag_mask = 0xfull << 60;
 
-enum Observed : std::uint64_t { TimePos = 1, Duration, EofReached, FrameCount, FrameRate };
+enum Observed : std::uint64_t { TimePos = 1, Duration, EofReached, FrameCount, FrameRate, Pause };
 
 void wake(void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
 
@@ -70,6 +70,7 @@ MpvCore::MpvCore(const CoreOptions& options) {
   mpv_observe_property(handle_, TimePos, "time-pos", MPV_FORMAT_DOUBLE);
   mpv_observe_property(handle_, Duration, "duration", MPV_FORMAT_DOUBLE);
   mpv_observe_property(handle_, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+  mpv_observe_property(handle_, Pause, "pause", MPV_FORMAT_FLAG);
   if (options.video) {
     mpv_observe_property(handle_, FrameCount, "estimated-frame-count", MPV_FORMAT_INT64);
     // mpv sends no change events for estimated-frame-number; the frame follows from time and rate.
@@ -117,8 +118,15 @@ const std::string& MpvCore::output_file() const {
   return pcm_claim_ ? pcm_claim_->path() : none;
 }
 
-void MpvCore::load(const std::string& absolute_path, bool paused) {
+// A new file starts from a fresh state; the core's pause is its own and stays as reported.
+void MpvCore::reset_state() {
+  const bool core_paused = state_.core_paused;
   state_ = PlaybackState{};
+  state_.core_paused = core_paused;
+}
+
+void MpvCore::load(const std::string& absolute_path, bool paused) {
+  reset_state();
   state_.phase = PlaybackState::Phase::Loading;
   expected_entry_ = -1;
   seeking_ = false;
@@ -132,7 +140,7 @@ void MpvCore::load(const std::string& absolute_path, bool paused) {
 }
 
 void MpvCore::fail(const std::string& error) {
-  state_ = PlaybackState{};
+  reset_state();
   state_.phase = PlaybackState::Phase::Failed;
   state_.error = error;
   expected_entry_ = -1;
@@ -141,7 +149,7 @@ void MpvCore::fail(const std::string& error) {
 }
 
 void MpvCore::unload() {
-  state_ = PlaybackState{};
+  reset_state();
   expected_entry_ = -1;
   ++load_generation_;
   if (!handle_) return;
@@ -258,6 +266,11 @@ void MpvCore::handle_end(const mpv_event& event) {
 void MpvCore::handle_property(std::uint64_t id, const mpv_event_property& property) {
   if (id >= first_extra_id) {
     if (on_property) on_property(id, property);
+    return;
+  }
+  // The core's pause belongs to no file.
+  if (id == Pause) {
+    if (property.format == MPV_FORMAT_FLAG) state_.core_paused = *static_cast<const int*>(property.data) != 0;
     return;
   }
   // Changes that still belong to the previous file, or come from before a seek landed, are stale.

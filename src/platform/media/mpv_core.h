@@ -35,6 +35,7 @@ struct PlaybackState {
   double duration = 0;  // seconds, 0 until known
   double position = 0;  // seconds
   bool paused = true;   // as last asked; the core follows
+  bool core_paused = true;  // as the core last reported: once it says paused, playback stands still
   bool eof = false;     // the end was reached
   std::int64_t frame_count = -1;
   double frame_rate = 0;  // frames per second of the video track, 0 unknown
@@ -72,6 +73,7 @@ class MpvCore {
 
  private:
   void apply_options(const CoreOptions& options);
+  void reset_state();
   void handle_event(const mpv_event& event);
   void handle_reply(const mpv_event& event);
   void handle_end(const mpv_event& event);

@@ -91,6 +91,13 @@ bool MundoPlayer::ate(const std::function<bool()>& condicao, double segundos) {
   return true;
 }
 
+void MundoPlayer::quadros(int quantos) {
+  for (int i = 0; i < quantos; ++i) {
+    w().frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 bool MundoPlayer::ativo(const std::string& nome) {
   platform::Object* o = w().find(nome);
   return o && o->active_in_hierarchy();

@@ -34,8 +34,11 @@ class MundoPlayer : public ::testing::Test {
   // The prefs a track list leaves for the player: book 7, lesson "Lição 1", these tracks.
   void lista_para_o_player(const std::string& nomes_sons, int clicado);
 
-  // Frames in real time (the sound runs in real time) until the condition holds.
-  bool ate(const std::function<bool()>& condicao, double segundos = 5);
+  // Frames in real time (the sound runs in real time) until the condition holds. The seconds only
+  // end a wait that would never end: tests wait on conditions, never on the clock.
+  bool ate(const std::function<bool()>& condicao, double segundos = 60);
+  // This many frames, each 2 ms after the last at least: a stretch in which a moving sound moves.
+  void quadros(int quantos);
   bool ativo(const std::string& nome);
   std::string rotulo(const std::string& nome);
   std::vector<std::string> mensagens();

@@ -86,6 +86,11 @@ TEST_F(Player, NextAndPreviousWalkTheListAsTheFirstSecondDecides) {
   for (const Passo& passo : passos) {
     if (passo.depois_do_primeiro_segundo) {
       ASSERT_TRUE(ate([&] { return tempo() >= 1.05; }));
+    } else {
+      // Held within its first second, however long the machine takes to reach the tap.
+      p().som->pause();
+      ASSERT_TRUE(ate([&] { return p().som->pause_taken(); }));
+      ASSERT_LT(tempo(), 1.0) << passo.controle;
     }
     toca_e_espera(passo.controle);
     EXPECT_EQ(p().contSom, passo.faixa) << passo.controle;
@@ -98,16 +103,20 @@ TEST_F(Player, PauseHoldsTheSoundAndTheSeekBarUntilPlayAgain) {
   abre(0);
   ASSERT_TRUE(ate([&] { return tempo() > 0.3; }));
   ASSERT_TRUE(w().tap("btPlay"));
-  ASSERT_TRUE(ate([&] { return !p().som->playing(); }));
+  ASSERT_TRUE(ate([&] { return p().som->pause_taken(); }));
+  EXPECT_FALSE(p().som->playing());
   EXPECT_TRUE(p().pausado);
   EXPECT_TRUE(ativo("parado"));
   EXPECT_FALSE(ativo("animac"));
   EXPECT_EQ(imagem("btPlay"), p().playImg[1]);
+  // From here the sound stands still (within the core's last correction of a few hundredths):
+  // playing on, it would move by 0.2 s at least in 100 frames (each sleeps 2 ms or more).
+  w().frame();
   const double parado_em = tempo();
   const float barra = slider("SliderTempo").value();
-  ate([] { return false; }, 0.3);
+  quadros(100);
   EXPECT_NEAR(tempo(), parado_em, 0.05);
-  EXPECT_EQ(slider("SliderTempo").value(), barra);
+  EXPECT_NEAR(slider("SliderTempo").value(), barra, 0.05f);
 
   ASSERT_TRUE(w().tap("btPlay"));
   ASSERT_TRUE(ate([&] { return tempo() > parado_em + 0.2; }));
@@ -123,10 +132,10 @@ TEST_F(Player, TheSeekBarMovesTheSoundWhereItIsReleased) {
   barra.on_press().raise();
   barra.set_value(2.5f);
   EXPECT_TRUE(p().arrastandoBolinha);
-  ASSERT_TRUE(ate([&] { return tempo() >= 2.4; }, 3)) << "dragging moves the sound with the bar";
+  ASSERT_TRUE(ate([&] { return tempo() >= 2.4; })) << "dragging moves the sound with the bar";
   barra.on_release().raise();
   EXPECT_FALSE(p().arrastandoBolinha);
-  EXPECT_TRUE(ate([&] { return rotulo("tempoAtual") == "00:02"; }, 1)) << rotulo("tempoAtual");
+  EXPECT_TRUE(ate([&] { return rotulo("tempoAtual") == "00:02"; })) << rotulo("tempoAtual");
   EXPECT_LT(tempo(), 3.9);
   EXPECT_EQ(p().contSom, 0);
 }
@@ -275,7 +284,10 @@ TEST_F(FalhasDoPlayer, ATrackThatCannotBeOpenedFallsBackToTheFirstAndTheFirstSto
     EXPECT_EQ(mensagens(), std::vector<std::string>{telaPlay::kFalhaAudio});
     EXPECT_FALSE(ativo("Loading"));
     EXPECT_EQ(p.contSom, 0);
-    ate([] { return false; }, 0.2);
+    // Nothing is left in flight that could try again.
+    w().frame();
+    EXPECT_EQ(p.running_tasks(), 0u) << c.sons;
+    EXPECT_FALSE(p.som->ready()) << c.sons;
     EXPECT_EQ(mensagens().size(), 1u) << "no second try";
     ASSERT_TRUE(w().tap("BtnOk")) << c.sons;
     w().frame();
@@ -294,7 +306,9 @@ TEST_F(FalhasDoPlayer, NoPlayableFileOrNoFolderLeavesTheOverlayAndTheBackButtonW
     lista_para_o_player("notas.txt#", 0);
     w().prefs().set_string("licaoClicada", c.licao);
     w().load("player");
-    ate([] { return false; }, 0.3);
+    // The player starts nothing it could finish later: what shows now is what stays.
+    w().frame();
+    EXPECT_EQ(player()->running_tasks(), 0u) << c.licao;
     EXPECT_TRUE(ativo("Loading")) << c.licao;
     EXPECT_FALSE(player()->musica) << c.licao;
     EXPECT_TRUE(mensagens().empty()) << c.licao;

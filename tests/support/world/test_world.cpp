@@ -3,11 +3,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
-#include <thread>
 
 #include "app/runtime.h"
 #include "platform/net/http.h"
@@ -94,17 +92,25 @@ void TestWorld::frame() { runtime_.engine->frame(); }
 
 void TestWorld::run_seconds(double seconds) {
   int frames = static_cast<int>(seconds * 60 + 0.5);
-  for (int i = 0; i < frames; ++i) frame();
+  for (int i = 0; i < frames; ++i) step();
 }
 
 bool TestWorld::run_until(const std::function<bool()>& condition, double seconds) {
   int frames = static_cast<int>(seconds * 60 + 0.5);
   for (int i = 0; i < frames; ++i) {
     if (condition()) return true;
-    frame();
-    if (runtime_.http->busy()) std::this_thread::sleep_for(std::chrono::microseconds(500));
+    step();
   }
   return condition();
+}
+
+// While a transfer runs, a frame starts once the network answers or a frame's time has passed,
+// so the stepped clock never runs ahead of a slow server: a wait of N seconds gives a transfer
+// N seconds at least, however loaded the machine is. The wait comes first, so that a caller sees
+// each frame's outcome before the client moves again.
+void TestWorld::step() {
+  if (runtime_.http->busy()) runtime_.http->wait(1000.0 / 60);
+  frame();
 }
 
 platform::Object* TestWorld::find(const std::string& name) const { return runtime_.engine->find(name); }

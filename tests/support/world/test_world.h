@@ -68,10 +68,11 @@ class TestWorld {
   bool loaded(const std::string& scene) const;
 
   void frame();
+  // Frames for this much of the stepped clock (waiting for the network as run_until does).
   void run_seconds(double seconds);
-  // Runs frames until the condition holds, at most `seconds` of the stepped clock; the HTTP
-  // client moves in real time, so a transfer may need real time as well: the world sleeps a
-  // little each frame while a transfer is running.
+  // Runs frames until the condition holds, at most `seconds` of the stepped clock. The HTTP client
+  // moves in real time: while a transfer runs, each frame waits for the network up to a frame's
+  // time, so the stepped clock stays behind the real one and a slow server gets its time.
   bool run_until(const std::function<bool()>& condition, double seconds);
 
   // Runs frames while a newly loaded scene still ignores taps.
@@ -83,6 +84,8 @@ class TestWorld {
   platform::Object* find(const std::string& name) const;
 
  private:
+  void step();
+
   Config config_;
   TempDir temp_;
   platform::Settings settings_;

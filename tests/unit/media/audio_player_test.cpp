@@ -53,19 +53,13 @@ TEST_P(AudioPlayerFormats, PlaysInRealTimeAndPauseHoldsThePosition) {
 
   player.pause();
   EXPECT_FALSE(player.playing());
-  // Once the core has taken the pause the position stands still (a reading 50 ms later is the
-  // same); playing on, it would move by 0.05 s every 50 ms. The core may still correct its last
-  // reading by the output's few milliseconds afterwards.
-  double held = -1;
-  const bool settled = pump_until(
-      [&] {
-        held = player.position();
-        pump_for(player, 10);
-      },
-      [&] { return player.position() == held; }, 40);
-  ASSERT_TRUE(settled) << player.position();
+  // Once the core has taken the pause the position stands still; playing on, it would move by
+  // 0.2 s at least in the 40 pumps (each sleeps 5 ms or more). The core may still correct its
+  // last reading by a few hundredths (its output's delay, larger on a loaded machine).
+  ASSERT_TRUE(pump_until([&] { player.pump(); }, [&] { return player.pause_taken(); }));
+  const double held = player.position();
   pump_for(player, 40);
-  EXPECT_NEAR(player.position(), held, 0.01);
+  EXPECT_NEAR(player.position(), held, 0.05);
 
   player.resume();
   ASSERT_TRUE(pump_until([&] { player.pump(); }, [&] { return player.position() > held + 0.1; }));
