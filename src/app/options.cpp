@@ -21,7 +21,7 @@ Options:
   --set KEY=VALUE       one setting, overriding the config file (any key of the config file)
   --headless            no window: draw with the software renderer off screen
   --script FILE         drive the player with a script (below); exits 0 when it passes
-  --audio-out OUT       where sound goes: device, null, or pcm:FILE (a WAV file)
+  --audio-out OUT       where sound goes: device, null, or pcm:FILE (WAV files, one per track)
   --screenshot-dir DIR  where screenshot lines and failure pictures are written
   --fast-clock          advance 1/60 s per frame without waiting (scripted runs, tests)
   --assets DIR          the application's assets (screen designs, templates, images)

@@ -88,8 +88,9 @@ void MpvCore::apply_options(const CoreOptions& options) {
   if (output.kind == MediaOutput::Kind::Null) set_option(handle_, "ao", "null");
   if (output.kind == MediaOutput::Kind::Pcm) {
     pcm_claim_ = std::make_unique<PcmFileClaim>(output.pcm_file);
+    pcm_file_ = pcm_claim_->path();
     set_option(handle_, "ao", "pcm");
-    set_option(handle_, "ao-pcm-file", pcm_claim_->path());
+    set_option(handle_, "ao-pcm-file", pcm_file_);
     set_option(handle_, "audio-format", "s16");
   }
   if (output.untimed) {
@@ -113,11 +114,6 @@ void MpvCore::apply_options(const CoreOptions& options) {
   if (!options.audio_filter.empty()) set_option(handle_, "af", options.audio_filter);
 }
 
-const std::string& MpvCore::output_file() const {
-  static const std::string none;
-  return pcm_claim_ ? pcm_claim_->path() : none;
-}
-
 // A new file starts from a fresh state; the core's pause is its own and stays as reported.
 void MpvCore::reset_state() {
   const bool core_paused = state_.core_paused;
@@ -135,6 +131,12 @@ void MpvCore::load(const std::string& absolute_path, bool paused) {
     return;
   }
   set_paused(paused);
+  // The output opens its file afresh for each file: each load names a file of its own.
+  if (pcm_claim_) {
+    pcm_file_ = pcm_file_of_load(pcm_claim_->path(), pcm_loads_++);
+    const char* file = pcm_file_.c_str();
+    mpv_set_property_async(handle_, 0, "ao-pcm-file", MPV_FORMAT_STRING, &file);
+  }
   const char* command[] = {"loadfile", absolute_path.c_str(), "replace", nullptr};
   mpv_command_async(handle_, load_tag | ++load_generation_, command);
 }

@@ -50,7 +50,8 @@ class MpvCore {
 
   bool valid() const { return handle_ != nullptr; }
   mpv_handle* handle() const { return handle_; }
-  const std::string& output_file() const;  // "" unless the output is Pcm
+  // "" unless the output is Pcm: the WAV file of the latest load (before any, of the first).
+  const std::string& output_file() const { return pcm_file_; }
 
   // Opens a local file by absolute path (see media_path.h), paused or playing.
   void load(const std::string& absolute_path, bool paused);
@@ -82,6 +83,8 @@ class MpvCore {
 
   mpv_handle* handle_ = nullptr;
   std::unique_ptr<PcmFileClaim> pcm_claim_;
+  std::string pcm_file_;
+  int pcm_loads_ = 0;
   std::atomic<bool> wakeup_{true};
   PlaybackState state_;
   std::uint64_t load_generation_ = 0;

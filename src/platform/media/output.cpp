@@ -60,6 +60,14 @@ std::string numbered_pcm_file(const std::string& base, int index) {
   return numbered.string();
 }
 
+std::string pcm_file_of_load(const std::string& player_file, int load) {
+  if (load == 0) return player_file;
+  const std::filesystem::path path(player_file);
+  auto numbered = path;
+  numbered.replace_filename(path.stem().string() + "." + std::to_string(load) + path.extension().string());
+  return numbered.string();
+}
+
 PcmFileClaim::PcmFileClaim(const std::string& base) : base_(base) {
   auto& r = registry();
   std::lock_guard lock(r.mutex);

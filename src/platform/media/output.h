@@ -7,8 +7,11 @@
 // state tests run in milliseconds. Pcm writes an exact WAV file of 16-bit samples (always as fast
 // as it can for audio files). Rule for several players in Pcm mode: the first live player writes
 // FILE itself, the next ones FILE with "-2", "-3", ... before the extension ("out.wav",
-// "out-2.wav"); a number is free again once its player is gone. Each player tells its file through
-// output_file(). A player that loads a new track starts its file afresh.
+// "out-2.wav"); a number is free again once its player is gone. Each track a player loads gets a
+// file of its own, so nothing a player played is lost: the first track writes the player's file,
+// the n-th after it the same name with ".n" before the extension ("out.wav", "out.1.wav",
+// "out.2.wav"; "out-2.wav", "out-2.1.wav"). Each player tells its current file through
+// output_file().
 
 #include <string>
 
@@ -32,6 +35,9 @@ const MediaOutput& default_output();
 
 // The name of the n-th live Pcm file (0 is the base name itself), as the rule above says.
 std::string numbered_pcm_file(const std::string& base, int index);
+
+// The file of a player's load number `load` (0 is the player's file itself), as the rule above says.
+std::string pcm_file_of_load(const std::string& player_file, int load);
 
 // Holds one numbered Pcm file name for the lifetime of a player.
 class PcmFileClaim {

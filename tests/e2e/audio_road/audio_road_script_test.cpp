@@ -1,8 +1,8 @@
 // The audio road as the real player walks it: build/bin/estante, headless with the fast clock and
-// its sound written to a WAV file (--audio-out pcm:FILE), driven by tests/e2e/audio_road.txt
-// against the stand-in school serving the demo content. The PCM output runs as fast as it can, so
-// the test reads the WAV files while the player runs: the sound of the played tracks must not be
-// silent.
+// its sound written to WAV files (--audio-out pcm:FILE), driven by tests/e2e/audio_road.txt
+// against the stand-in school serving the demo content. Each track the player loads keeps a WAV
+// file of its own, so the test reads them once the player is done: the sound of the played tracks
+// must not be silent.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,14 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <vector>
 
 #include "e2e/audio_road/escola_demo.h"
@@ -61,7 +60,8 @@ int pico(const fs::path& wav) {
   return 0;
 }
 
-// The loudest sample in any of the player's WAV files ("out.wav", "out-2.wav", ...).
+// The loudest sample in any of the player's WAV files: one per player and track ("out.wav",
+// "out.1.wav", "out-2.wav", ...), all kept to the end.
 int pico_da_pasta(const fs::path& pasta) {
   int maior = 0;
   std::error_code erro;
@@ -73,10 +73,10 @@ int pico_da_pasta(const fs::path& pasta) {
 struct Fim {
   int codigo = -1;
   std::string saida;
-  int pico = 0;  // the loudest sample seen while it ran
+  int pico = 0;  // the loudest sample it wrote
 };
 
-// Runs the player to its end, reading its WAV files meanwhile.
+// Runs the player to its end, then reads its WAV files.
 Fim roda(std::vector<std::string> args, const fs::path& pasta, const fs::path& pasta_wav) {
   args.insert(args.begin(), kEstante);
   std::vector<char*> argv;
@@ -91,14 +91,12 @@ Fim roda(std::vector<std::string> args, const fs::path& pasta, const fs::path& p
   Fim fim;
   if (posix_spawn(&pid, kEstante.c_str(), &acoes, nullptr, argv.data(), environ) == 0) {
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-      fim.pico = std::max(fim.pico, pico_da_pasta(pasta_wav));
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) fim.codigo = WEXITSTATUS(status);
   }
   posix_spawn_file_actions_destroy(&acoes);
-  fim.pico = std::max(fim.pico, pico_da_pasta(pasta_wav));
+  fim.pico = pico_da_pasta(pasta_wav);
   fim.saida = le(saida);
   return fim;
 }

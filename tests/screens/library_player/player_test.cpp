@@ -251,7 +251,9 @@ TEST_F(PlayerRapido, AtTheEndOfATrackTheNextFollowsOrWithRepeatTheSameAgain) {
     estava_pronta = pronta;
     return recomecos >= 3;
   });
-  EXPECT_GE(recomecos, 3) << "repeat on: the same track again and again";
+  EXPECT_GE(recomecos, 3) << "repeat on: the same track again and again; now ready " << p.som->ready()
+                          << ", finished " << p.som->finished() << ", at " << p.som->position() << " of "
+                          << p.som->length() << ", tasks " << p.running_tasks();
   EXPECT_EQ(p.contSom, com_repeticao);
 }
 

@@ -193,6 +193,33 @@ TEST_F(AudioPlayerTest, PcmOutputWritesTheSoundScaledByTheVolume) {
   }
 }
 
+// Each track a player loads keeps its own file: a later load never truncates what an earlier wrote.
+TEST_F(AudioPlayerTest, EachLoadedTrackWritesItsOwnPcmFile) {
+  const std::string wav_file = folder.file("road.wav");
+  const struct {
+    std::string track;
+    std::string file;
+    double seconds;
+  } loads[] = {{folder.beep_ogg(), wav_file, 1.0},
+               {folder.sine_ogg(), folder.file("road.1.wav"), 3.0},
+               {folder.beep_ogg(), folder.file("road.2.wav"), 1.0}};
+  {
+    AudioPlayer player(MediaOutput::parse("pcm:" + wav_file));
+    for (const auto& load : loads) {
+      ASSERT_TRUE(load_and_wait(player, load.track)) << player.error();
+      EXPECT_EQ(player.output_file(), load.file);
+      player.play();
+      ASSERT_TRUE(pump_until([&] { player.pump(); }, [&] { return player.finished(); })) << load.file;
+    }
+  }
+  for (const auto& load : loads) {
+    const media_test::Wav wav = media_test::read_wav(load.file);
+    ASSERT_TRUE(wav.ok()) << load.file;
+    EXPECT_NEAR(wav.seconds(), load.seconds, 0.1) << load.file;
+    EXPECT_NEAR(wav.rms(), media_test::sine_rms(), media_test::sine_rms() * 0.05 + 1) << load.file;
+  }
+}
+
 TEST_F(AudioPlayerTest, SeveralPcmPlayersWriteSeparateFiles) {
   const std::string wav_file = folder.file("shared.wav");
   AudioPlayer first(MediaOutput::parse("pcm:" + wav_file));

@@ -45,6 +45,9 @@ TEST(PcmFileClaim, LivePlayersGetNumberedFilesAndNumbersComeFree) {
   EXPECT_EQ(numbered_pcm_file("/t/out.wav", 0), "/t/out.wav");
   EXPECT_EQ(numbered_pcm_file("/t/out.wav", 2), "/t/out-3.wav");
   EXPECT_EQ(numbered_pcm_file("out", 1), "out-2");
+  EXPECT_EQ(pcm_file_of_load("/t/out-2.wav", 0), "/t/out-2.wav");
+  EXPECT_EQ(pcm_file_of_load("/t/out-2.wav", 3), "/t/out-2.3.wav");
+  EXPECT_EQ(pcm_file_of_load("/t/out", 1), "/t/out.1");
 
   auto first = std::make_unique<PcmFileClaim>("/t/claims.wav");
   PcmFileClaim second("/t/claims.wav");
