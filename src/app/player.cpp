@@ -133,7 +133,10 @@ void Player::pace_frame(double frame_started) {
   for (;;) {
     double left = frame - (wall_seconds() - frame_started);
     if (runtime_.http->busy()) {
-      runtime_.http->wait(left > 0.001 ? left * 1000.0 : 1.0);
+      // The fast clock's frame still waits up to a frame's time for the network, so the stepped
+      // clock, and every time-out counted on it, never runs ahead of a slow server.
+      const double wait_ms = options_.fast_clock ? 1000.0 / 60 : left > 0.001 ? left * 1000.0 : 1.0;
+      runtime_.http->wait(wait_ms);
       if (options_.fast_clock || left <= 0.001) return;
       continue;
     }

@@ -64,8 +64,9 @@ class EstradaDoAudio : public testing::Test {
     ASSERT_TRUE(o && o->get<platform::InputField>()) << campo;
     o->get<platform::InputField>()->set_text(texto);
   }
-  // Frames in real time, for the parts where the sound runs at its own pace.
-  bool ate(const std::function<bool()>& condicao, double segundos = 5) {
+  // Frames in real time, for the parts where the sound runs at its own pace, until the condition
+  // holds; the seconds only end a wait that would never end.
+  bool ate(const std::function<bool()>& condicao, double segundos = 60) {
     auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
     while (!condicao()) {
       if (std::chrono::steady_clock::now() > fim) return false;
@@ -73,6 +74,13 @@ class EstradaDoAudio : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+  }
+  // This many frames, each 2 ms after the last at least: a stretch in which a moving sound moves.
+  void quadros(int quantos) {
+    for (int i = 0; i < quantos; ++i) {
+      w().frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
   }
   telaPlay& player() { return *w().engine().find_component<telaPlay>(); }
   bool tocando() {
@@ -158,6 +166,10 @@ TEST_F(EstradaDoAudio, DaInstalacaoAoSomEDeVoltaAsLicoes) {
   ASSERT_TRUE(w().tap("next"));
   ASSERT_TRUE(tocando());
   EXPECT_EQ(player().contSom, 2);
+  // Held within its first second, however long the machine takes to reach the tap.
+  player().som->pause();
+  ASSERT_TRUE(ate([&] { return player().som->pause_taken(); }));
+  ASSERT_LT(player().som->position(), 1.0);
   ASSERT_TRUE(w().tap("reverse"));
   ASSERT_TRUE(tocando());
   EXPECT_EQ(player().contSom, 1);
@@ -176,15 +188,16 @@ TEST_F(EstradaDoAudio, DaInstalacaoAoSomEDeVoltaAsLicoes) {
   // Pause holds the sound; the seek bar moves it.
   ASSERT_TRUE(w().tap("btPlay"));
   EXPECT_TRUE(player().pausado);
-  ASSERT_TRUE(ate([&] { return !player().som->playing(); }));
+  ASSERT_TRUE(ate([&] { return player().som->pause_taken(); }));
+  w().frame();
   const double parado_em = player().som->position();
-  ate([] { return false; }, 0.3);
+  quadros(100);  // playing on, it would move by 0.2 s at least
   EXPECT_NEAR(player().som->position(), parado_em, 0.05);
   platform::Slider& barra = slider("SliderTempo");
   barra.on_press().raise();
   barra.set_value(1.5f);
   barra.on_release().raise();
-  EXPECT_TRUE(ate([&] { return std::abs(player().som->position() - 1.5) < 0.3; }, 2)) << player().som->position();
+  EXPECT_TRUE(ate([&] { return std::abs(player().som->position() - 1.5) < 0.3; })) << player().som->position();
 
   // Back to the track list, then to the lessons screen at the folder it showed.
   ASSERT_TRUE(w().tap("voltar"));

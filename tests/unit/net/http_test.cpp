@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace net_test {
 namespace {
@@ -79,16 +78,17 @@ TEST_F(HttpsTest, TransportFailureAndHttpStatusAreKeptApart) {
   }
 }
 
+// Every pump out of time takes one 64 KiB piece, so progress is seen between 0 and 1 however
+// fast or slow the machine runs.
 TEST_F(HttpsTest, DownloadStreamsIntoTheFileWithRisingProgress) {
   TempDir target;
   const auto path = target.file("book.zip");
-  HttpClient client(trusted());
+  HttpClient client({.ca_file = ca_file(), .pump_budget_ms = 0, .receive_buffer_bytes = 64 * 1024});
   auto request = client.download_to_file(url("/paced"), path);
   std::vector<float> seen;
   for (int frame = 0; frame < 20000 && !request->done(); ++frame) {
-    client.pump();
+    client.wait(1);
     seen.push_back(request->progress());
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(request->done());
   EXPECT_FALSE(request->failed()) << request->error();
