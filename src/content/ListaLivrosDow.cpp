@@ -107,6 +107,12 @@ platform::Task ListaLivrosDow::BuscaLivros() {
   LivrosZelvo::Carrega(*lista);
   mostra_status("");
   monta_lista();
+  // Rows made between two frames start and find their place in the next one: the busy overlay
+  // covers them until then.
+  platform::Object* loading = platform::Engine::current()->find("Loading");
+  service::mostra(loading);
+  co_await platform::next_frame();
+  service::esconde(loading);
 }
 
 // The container's grid places the rows as they come; there is no layout to switch off first.
