@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "library/ordem_natural.h"
+
 namespace fs = std::filesystem;
 
 namespace library {
@@ -15,7 +17,7 @@ bool termina_em(std::string_view texto, std::string_view fim) {
 
 enum class Tipo { Arquivo, Pasta };
 
-// The names of the entries of one kind that pass the filter, in listing order.
+// The names of the entries of one kind that pass the filter, in natural order.
 template <typename Filtro>
 std::optional<std::vector<std::string>> lista(const std::string& pasta, Tipo tipo, Filtro filtro) {
   std::error_code erro;
@@ -27,6 +29,7 @@ std::optional<std::vector<std::string>> lista(const std::string& pasta, Tipo tip
     std::string nome = entrada.path().filename().string();
     if (do_tipo && filtro(nome)) nomes.push_back(std::move(nome));
   }
+  ordena_natural(nomes);
   return nomes;
 }
 

@@ -11,11 +11,11 @@
 namespace library {
 
 // The names of the files of a folder ending exactly in ".ogg" or ".mp3" (case-sensitive), in the
-// order the file system lists them. Nothing when the folder is missing or cannot be read.
+// natural order (library/ordem_natural.h). Nothing when the folder is missing or cannot be read.
 std::optional<std::vector<std::string>> lista_faixas(const std::string& pasta);
-// Every file of a folder, whatever its extension, in listing order.
+// Every file of a folder, whatever its extension, in natural order.
 std::optional<std::vector<std::string>> lista_arquivos(const std::string& pasta);
-// The sub-folders of a folder, in listing order.
+// The sub-folders of a folder, in natural order.
 std::optional<std::vector<std::string>> lista_subpastas(const std::string& pasta);
 
 bool e_faixa(std::string_view nome);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "library/ordem_natural.h"
+
 namespace fs = std::filesystem;
 
 namespace library {
@@ -33,6 +35,8 @@ std::optional<std::vector<std::string>> lista_pasta(const std::string& caminho) 
     if (entrada.is_directory(erro)) pastas.push_back(std::move(nome));
     else if (termina_em(nome, ".mp4") && entrada.is_regular_file(erro)) videos.push_back(std::move(nome));
   }
+  ordena_natural(pastas);
+  ordena_natural(videos);
   pastas.insert(pastas.end(), videos.begin(), videos.end());
   return pastas;
 }

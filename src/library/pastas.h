@@ -11,8 +11,8 @@
 
 namespace library {
 
-// The names of a folder's sub-folders in the order the file system lists them (no sorting),
-// then the names of its files ending in ".mp4". Nothing when the folder is missing or cannot be
+// The names of a folder's sub-folders in natural order (library/ordem_natural.h), then the names
+// of its files ending in ".mp4", in the same order. Nothing when the folder is missing or cannot be
 // read.
 std::optional<std::vector<std::string>> lista_pasta(const std::string& caminho);
 

@@ -119,6 +119,7 @@ void telaPlay::on_destroy() {
 }
 
 void telaPlay::inicia() {
+  parado_ = false;
   if (som) som->stop();
   mostra_carregando();
   taTocando = false;
@@ -179,8 +180,28 @@ void telaPlay::falhou(const std::string& erro) {
   }
   // The first track itself failed: trying again would never end.
   if (som) som->stop();
-  esconde(loading);
+  mostra_parado();
   ControleMensagem::InstanciaMsg(kFalhaAudio);
+}
+
+// Nothing plays: the play button offers to start, no bars move, no time of an earlier track
+// stays, and the seek bar is back as laid out. Play tries the track once more.
+void telaPlay::mostra_parado() {
+  parado_ = true;
+  musica.reset();
+  pausado = false;
+  tempoSom = 0;
+  troca_imagem(btPlay, playImg, 1);
+  esconde(animac);
+  esconde(parado);
+  esconde(loading);
+  escreve(exibe, "");
+  escreve(tempoAtual, "00:00");
+  escreve(tempoTotal, "00:00");
+  if (SliderTempo) {
+    SliderTempo->set_range(0, 1);
+    SliderTempo->set_value_without_notify(0);
+  }
 }
 
 void telaPlay::TocaJa() {
@@ -244,6 +265,11 @@ void telaPlay::trocaVol() {
 }
 
 void telaPlay::playPause() {
+  if (parado_) {
+    volta_a_tocar();
+    inicia();
+    return;
+  }
   if (pausado) {
     pausado = false;
     troca_imagem(btPlay, playImg, 0);

@@ -3,7 +3,8 @@
 // ("nomeSons", "audioClicado"), with a seek bar, elapsed and total time, play/pause,
 // previous/next, repeat and a volume panel. At the end of a track the next one follows, or the
 // same one again with repeat on. A track that cannot be loaded sends the player back to the first
-// track; when the first one itself fails, the player stops and says so in a message box.
+// track; when the first one itself fails, the player shows itself stopped and says so in a
+// message box.
 //
 // Sound goes through the platform's audio player on its own libmpv core; pump() runs every frame
 // in update(), and nothing here waits on the core.
@@ -108,10 +109,12 @@ class telaPlay : public platform::Component {
   void mostra_carregando();
   void volta_a_tocar();
   void falhou(const std::string& erro);
+  void mostra_parado();
   void muda_volume(float valor);
   bool e_prova() const;
   double tempo_do_audio() const;
 
   std::uint64_t carga_ = 0;  // the latest load; an older LoadFile gives way to it
   double ultima_busca_ = -1;
+  bool parado_ = false;  // stopped after the first track failed
 };

@@ -39,25 +39,27 @@ class Listas : public MundoPlayer {
       if (!c->destroying()) r[c->name()] = rotulo(c->name());
     return r;
   }
-  // The files of a folder that pass the filter, in the order the file system lists them.
-  template <typename Filtro>
-  std::string na_ordem(const std::string& pasta, Filtro filtro) {
-    std::string texto;
-    for (const auto& e : fs::directory_iterator(raiz() + pasta))
-      if (e.is_regular_file() && filtro(e.path().filename().string())) texto += e.path().filename().string() + "#";
-    return texto;
+  // The names of the buttons, in the order of the list.
+  std::vector<std::string> ordem() {
+    std::vector<std::string> r;
+    for (auto& c : w().find("painel")->children())
+      if (!c->destroying()) r.push_back(c->name());
+    return r;
   }
 };
 
 TEST_F(Listas, ALessonListsItsOggAndMp3TracksAndHandsThemToThePlayer) {
-  for (const char* nome : {"Faixa 01.mp3", "Faixa 02.ogg", "notas.txt", "GRITO.MP3", "Eco.OGG"})
+  for (const char* nome : {"Faixa 10.mp3", "Faixa 2.ogg", "notas.txt", "GRITO.MP3", "Eco.OGG", "Faixa 1.ogg"})
     arquivo(std::string("modulo1/Lição 1/") + nome);
   w().prefs().set_string("licaoClicada", "Lição 1");
   abre("telaAudios");
 
-  const std::map<std::string, std::string> esperados = {{"Faixa 01.mp3", "Faixa 01"}, {"Faixa 02.ogg", "Faixa 02.ogg"}};
+  const std::map<std::string, std::string> esperados = {
+      {"Faixa 1.ogg", "Faixa 1.ogg"}, {"Faixa 2.ogg", "Faixa 2.ogg"}, {"Faixa 10.mp3", "Faixa 10"}};
   EXPECT_EQ(botoes(), esperados);
-  EXPECT_EQ(w().prefs().string("nomeSons"), na_ordem("modulo1/Lição 1", [](const std::string& n) { return library::e_faixa(n); }));
+  // The buttons and the play list in one natural order, so the player's next follows the list.
+  EXPECT_EQ(ordem(), (std::vector<std::string>{"Faixa 1.ogg", "Faixa 2.ogg", "Faixa 10.mp3"}));
+  EXPECT_EQ(w().prefs().string("nomeSons"), "Faixa 1.ogg#Faixa 2.ogg#Faixa 10.mp3#");
   EXPECT_EQ(w().prefs().string("caminhoSom"), raiz() + "modulo1/Lição 1");
   EXPECT_EQ(rotulo("nomeLivro"), "Lição 1");
   EXPECT_FALSE(ativo("Loading"));
@@ -66,13 +68,11 @@ TEST_F(Listas, ALessonListsItsOggAndMp3TracksAndHandsThemToThePlayer) {
   EXPECT_TRUE(fs::exists(std::string(ESTANTE_SOURCE_DIR) + "/assets/" + imagem->sprite()));
 
   // Each button knows its place in the play list; a tap hands that track to the player.
-  std::vector<std::string> sons = library::separa_sons(w().prefs().string("nomeSons"));
-  const std::string segundo = sons[1];
-  EXPECT_EQ(w().find(segundo)->get<clickLoadUsuarioA>()->id, 1);
-  ASSERT_TRUE(w().tap(segundo));
+  EXPECT_EQ(w().find("Faixa 10.mp3")->get<clickLoadUsuarioA>()->id, 2);
+  ASSERT_TRUE(w().tap("Faixa 10.mp3"));
   w().frame();
-  EXPECT_EQ(w().prefs().integer("audioClicado"), 1);
-  EXPECT_EQ(w().prefs().string("nomeAudio"), segundo);
+  EXPECT_EQ(w().prefs().integer("audioClicado"), 2);
+  EXPECT_EQ(w().prefs().string("nomeAudio"), "Faixa 10.mp3");
   EXPECT_EQ(w().scene(), "player");
 }
 
@@ -111,7 +111,7 @@ TEST_F(Listas, AnExamListsEveryFileWhateverItsExtension) {
                                                        {"Instruções.txt", "Instruções.txt"},
                                                        {"Ditado.WAV", "Ditado.WAV"}};
   EXPECT_EQ(botoes(), esperados);
-  EXPECT_EQ(w().prefs().string("nomeSons"), na_ordem("modulo1p/Prova 1", [](const std::string&) { return true; }));
+  EXPECT_EQ(w().prefs().string("nomeSons"), "Ditado.WAV#Instruções.txt#Questão 1.ogg#Questão 2.mp3#");
   ASSERT_TRUE(w().tap("Questão 2.mp3"));
   w().frame();
   EXPECT_EQ(w().prefs().string("nomeAudio"), "Questão 2.mp3");
@@ -129,13 +129,14 @@ TEST_F(Listas, AMissingExamFolderSaysSoAndTheBackButtonWorks) {
 }
 
 TEST_F(Listas, TheExamListShowsTheBooksExamsAndOpensOne) {
-  for (const char* prova : {"Prova 1", "Prova 2"}) pasta(std::string("modulo1p/") + prova);
+  for (const char* prova : {"Prova 10", "Prova 1", "Prova 2"}) pasta(std::string("modulo1p/") + prova);
   arquivo("modulo1p/leia-me.txt");  // only folders are exams
   w().prefs().set_string("prova", "licao");
   abre("telaProva");
 
-  const std::map<std::string, std::string> esperados = {{"Prova 1", "Prova 1"}, {"Prova 2", "Prova 2"}};
+  const std::map<std::string, std::string> esperados = {{"Prova 1", "Prova 1"}, {"Prova 2", "Prova 2"}, {"Prova 10", "Prova 10"}};
   EXPECT_EQ(botoes(), esperados);
+  EXPECT_EQ(ordem(), (std::vector<std::string>{"Prova 1", "Prova 2", "Prova 10"}));
   EXPECT_EQ(w().prefs().string("prova"), "prova");
   EXPECT_EQ(rotulo("nomeLivro"), "Inglês 1");
   EXPECT_FALSE(ativo("BtOk"));

@@ -179,20 +179,30 @@ TEST_F(Player, BackGoesToTheListItCameFrom) {
   }
 }
 
-TEST_F(Player, TheBookPictureWidensOnTheNarrowScreens) {
+TEST_F(Player, TheBookPictureWidensOnTheNarrowScreensAndOverlapsNothing) {
   const struct {
     const char* tela;
     float largura;
   } casos[] = {{"1024", 1.25f}, {"800", 1.6f}, {"1280", 1.0f}, {"", 1.0f}};
+  auto cruzam = [](platform::Rect a, platform::Rect b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
   for (const auto& c : casos) {
     lista_para_o_player(kSons, 0);
     w().prefs().set_string("screen", c.tela);
     w().load("player");
     w().frame();
-    platform::Vec3 escala = w().find("imgLivro")->local_scale();
-    EXPECT_FLOAT_EQ(escala.x, c.largura) << c.tela;
-    EXPECT_FLOAT_EQ(escala.y, 1.0f) << c.tela;
-    EXPECT_EQ(w().find("imgLivro")->get<platform::Image>()->sprite(), "images/Imagens/capa7.png");
+    platform::Object& imagem = *w().find("imgLivro");
+    EXPECT_FLOAT_EQ(imagem.local_scale().x, c.largura) << c.tela;
+    EXPECT_FLOAT_EQ(imagem.local_scale().y, 1.0f) << c.tela;
+    EXPECT_EQ(imagem.get<platform::Image>()->sprite(), "images/Imagens/capa7.png");
+    const platform::Rect quadro = imagem.screen_rect();
+    EXPECT_GE(quadro.x, 0.f) << c.tela;
+    for (const char* vizinho : {"textoAudio", "exibe", "animac", "SliderTempo", "tempoAtual", "btRepetir"}) {
+      platform::Rect r = w().find(vizinho)->screen_rect();
+      if (std::string(vizinho) == "SliderTempo") r = {r.x - r.h / 2, r.y, r.w + r.h, r.h};  // the handle's overhang
+      EXPECT_FALSE(cruzam(quadro, r)) << c.tela << ": the picture overlaps " << vizinho;
+    }
   }
 }
 
@@ -284,6 +294,12 @@ TEST_F(FalhasDoPlayer, ATrackThatCannotBeOpenedFallsBackToTheFirstAndTheFirstSto
     }
     ASSERT_TRUE(ate([&] { return !mensagens().empty(); })) << c.sons;
     EXPECT_EQ(mensagens(), std::vector<std::string>{telaPlay::kFalhaAudio});
+    // A stopped player shows: the play icon, no bars, no time or path of an earlier track.
+    EXPECT_EQ(w().find("btPlay")->get<platform::Image>()->sprite(), p.playImg[1]) << c.sons;
+    EXPECT_FALSE(ativo("animac")) << c.sons;
+    EXPECT_FALSE(ativo("parado")) << c.sons;
+    EXPECT_EQ(rotulo("tempoTotal"), "00:00") << c.sons;
+    EXPECT_EQ(rotulo("exibe"), "") << c.sons;
     EXPECT_FALSE(ativo("Loading"));
     EXPECT_EQ(p.contSom, 0);
     // Nothing is left in flight that could try again.
@@ -291,6 +307,10 @@ TEST_F(FalhasDoPlayer, ATrackThatCannotBeOpenedFallsBackToTheFirstAndTheFirstSto
     EXPECT_EQ(p.running_tasks(), 0u) << c.sons;
     EXPECT_FALSE(p.som->ready()) << c.sons;
     EXPECT_EQ(mensagens().size(), 1u) << "no second try";
+    ASSERT_TRUE(w().tap("BtnOk")) << c.sons;
+    w().frame();
+    ASSERT_TRUE(w().tap("btPlay")) << c.sons;  // play tries the first track once more
+    ASSERT_TRUE(ate([&] { return !mensagens().empty(); })) << c.sons;
     ASSERT_TRUE(w().tap("BtnOk")) << c.sons;
     w().frame();
     ASSERT_TRUE(w().tap("voltar")) << c.sons;

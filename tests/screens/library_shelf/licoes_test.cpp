@@ -66,12 +66,11 @@ class Licoes : public MundoEstante {
 };
 
 TEST_F(Licoes, NomesComMaisDesabilitamOBotao) {
-  pasta("modulo7/Unidade 1");
-  pasta("modulo7/Revisão+");
-  pasta("modulo7/Bônus+Extra+");
+  for (const char* licao : {"Unidade 10", "Unidade 1", "Revisão+", "Unidade 2", "Bônus+Extra+"})
+    pasta(std::string("modulo7/") + licao);
   abre();
   auto b = botoes();
-  ASSERT_EQ(b.size(), 3u);
+  ASSERT_EQ(b.size(), 5u);
   EXPECT_EQ(b["Unidade 1"].rotulo, "Unidade 1");
   EXPECT_TRUE(b["Unidade 1"].habilitado);
   EXPECT_EQ(b["Revisão+"].rotulo, "Revisão");
@@ -79,10 +78,15 @@ TEST_F(Licoes, NomesComMaisDesabilitamOBotao) {
   EXPECT_FALSE(b["Revisão+"].habilitado);
   EXPECT_EQ(b["Bônus+Extra+"].rotulo, "");
   EXPECT_FALSE(b["Bônus+Extra+"].habilitado);
-  // The ids count the listing from 1, in the order the folders were listed.
+  // The buttons follow the natural order of the names, and the ids count them from 1.
+  std::vector<std::string> ordem;
   std::vector<int> ids;
-  for (auto& c : w().find("painel")->children()) ids.push_back(c->get<clickLoadUsuario>()->id);
-  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3}));
+  for (auto& c : w().find("painel")->children()) {
+    ordem.push_back(c->name());
+    ids.push_back(c->get<clickLoadUsuario>()->id);
+  }
+  EXPECT_EQ(ordem, (std::vector<std::string>{"Bônus+Extra+", "Revisão+", "Unidade 1", "Unidade 2", "Unidade 10"}));
+  EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(w().find("painel")->children()[0]->local_scale().x, 0.7f);
 
   EXPECT_EQ(rotulo("nomeLivro"), "Inglês 7");
@@ -185,6 +189,24 @@ TEST_F(Licoes, PastaDoLivroAusenteAvisaEOVoltarFunciona) {
   ASSERT_TRUE(w().tap("chamaBooks"));
   w().frame();
   EXPECT_EQ(w().scene(), "telaLivros");
+}
+
+// Online mode keeps no bookshelf: the menu's "Estante" stays, not pressable, and says why.
+TEST_F(Licoes, NoModoOnLineOMenuNaoLevaAEstante) {
+  pasta("modulo7/Lição 1");
+  const struct {
+    bool online;
+    bool pressionavel;
+    const char* texto;
+  } casos[] = {{false, true, "Estante"}, {true, false, "Indisponível no modo OnLine"}};
+  for (const auto& c : casos) {
+    Estaticos::SetOnLine(c.online);
+    abre();
+    platform::Object* estante = w().find("menu")->find_descendant("voltar");
+    ASSERT_TRUE(estante);
+    EXPECT_EQ(estante->get<platform::Button>()->interactable(), c.pressionavel) << c.online;
+    EXPECT_EQ(estante->get_in_children<platform::Label>()->text(), c.texto) << c.online;
+  }
 }
 
 TEST_F(Licoes, ModoVideoPercorreAArvoreEReabreOndeEstava) {

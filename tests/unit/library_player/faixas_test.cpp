@@ -17,15 +17,6 @@ void cria(const fs::path& arquivo) {
   std::ofstream(arquivo) << "x";
 }
 
-// The names of a folder's files in the order the file system lists them, filtered.
-template <typename Filtro>
-std::vector<std::string> na_ordem_da_pasta(const fs::path& pasta, Filtro filtro) {
-  std::vector<std::string> nomes;
-  for (const auto& e : fs::directory_iterator(pasta))
-    if (e.is_regular_file() && filtro(e.path().filename().string())) nomes.push_back(e.path().filename().string());
-  return nomes;
-}
-
 TEST(Faixas, OnlyOggAndMp3FilesAreTracksAndTheTestIsCaseSensitive) {
   const struct {
     const char* nome;
@@ -36,23 +27,22 @@ TEST(Faixas, OnlyOggAndMp3FilesAreTracksAndTheTestIsCaseSensitive) {
   for (const auto& c : casos) EXPECT_EQ(library::e_faixa(c.nome), c.faixa) << c.nome;
 }
 
-TEST(Faixas, ALessonListsItsTracksInListingOrderAndSkipsTheRest) {
+TEST(Faixas, ALessonListsItsTracksInNaturalOrderAndSkipsTheRest) {
   test_support::TempDir temp;
   fs::path licao = fs::path(temp.path()) / "Lição 1";
-  for (const char* nome : {"Faixa 01.mp3", "Faixa 02.ogg", "notas.txt", "GRITO.MP3", "Faixa 03.ogg"})
+  for (const char* nome : {"Faixa 10.mp3", "Faixa 2.ogg", "notas.txt", "GRITO.MP3", "Faixa 1.ogg"})
     cria(licao / nome);
-  fs::create_directories(licao / "sub.ogg");  // a folder is never a track
+  for (const char* sub : {"sub 10.ogg", "sub 9.ogg"}) fs::create_directories(licao / sub);  // never tracks
 
   auto faixas = library::lista_faixas(licao.string());
   ASSERT_TRUE(faixas);
-  EXPECT_EQ(*faixas, na_ordem_da_pasta(licao, [](const std::string& n) { return library::e_faixa(n); }));
-  EXPECT_EQ(faixas->size(), 3u);
+  EXPECT_EQ(*faixas, (std::vector<std::string>{"Faixa 1.ogg", "Faixa 2.ogg", "Faixa 10.mp3"}));
   EXPECT_FALSE(library::lista_faixas((licao / "nada").string()));
 
-  auto todos = library::lista_arquivos(licao.string());
+  auto todos = library::lista_arquivos(licao.string());  // every file, whatever its extension
   ASSERT_TRUE(todos);
-  EXPECT_EQ(todos->size(), 5u);  // every file, whatever its extension
-  EXPECT_EQ(library::lista_subpastas(licao.string()), std::vector<std::string>{"sub.ogg"});
+  EXPECT_EQ(*todos, (std::vector<std::string>{"Faixa 1.ogg", "Faixa 2.ogg", "Faixa 10.mp3", "GRITO.MP3", "notas.txt"}));
+  EXPECT_EQ(library::lista_subpastas(licao.string()), (std::vector<std::string>{"sub 9.ogg", "sub 10.ogg"}));
 }
 
 TEST(Faixas, LabelsDropMp3AndMp4ButKeepOgg) {

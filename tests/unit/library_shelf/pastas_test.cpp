@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
 
 #include "library/livros.h"
+#include "library/ordem_natural.h"
 #include "library/pastas.h"
 
 namespace {
@@ -32,10 +32,24 @@ TEST_F(PastaTemporaria, PastasPrimeiroDepoisVideosMp4) {
   for (const char* f : {"b.mp4", "a.mp4", "c.MP4", "d.mp3", "e.mp4.txt"}) arquivo(f);
   auto nomes = library::lista_pasta(raiz_.string());
   ASSERT_TRUE(nomes);
-  ASSERT_EQ(nomes->size(), 5u);
-  EXPECT_EQ(std::set<std::string>(nomes->begin(), nomes->begin() + 3),
-            (std::set<std::string>{"Lição 1", "Lição 2", "pasta.mp4"}));
-  EXPECT_EQ(std::set<std::string>(nomes->begin() + 3, nomes->end()), (std::set<std::string>{"a.mp4", "b.mp4"}));
+  EXPECT_EQ(*nomes, (std::vector<std::string>{"Lição 1", "Lição 2", "pasta.mp4", "a.mp4", "b.mp4"}));
+}
+
+// A course runs in the order of its numbers, whatever order the file system lists its folders in.
+TEST(OrdemNatural, NumerosComoNumerosLetrasSemCaixaNemAcento) {
+  const std::vector<std::string> esperada = {
+      "Ábaco",     "abaco 2",  "Árvore",    "Exército",  "Extra",    "Extra+",    "Lição",
+      "Lição 01",  "Lição 1",  "Licao 2",   "Lição 2",   "Lição 2a", "Lição 9",   "Lição 10",
+      "lição 11",  "Lição 99", "Lição 100", "Lição 101", "Lição 250", "Ônibus",   "Prova 3",
+      "Prova 20",  "Unidade 1 - Lição 2", "Unidade 1 - Lição 10", "Unidade 2 - Lição 1",
+  };
+  std::vector<std::string> nomes(esperada.rbegin(), esperada.rend());
+  std::swap(nomes[3], nomes[17]);
+  library::ordena_natural(nomes);
+  EXPECT_EQ(nomes, esperada);
+  for (std::size_t i = 0; i < esperada.size(); ++i)
+    for (std::size_t j = 0; j < esperada.size(); ++j)
+      EXPECT_EQ(library::antes_na_ordem_natural(esperada[i], esperada[j]), i < j) << esperada[i] << " / " << esperada[j];
 }
 
 TEST_F(PastaTemporaria, PastaAusenteOuArquivoNaoSeLista) {
