@@ -22,7 +22,7 @@ void BaixaCapa::start() {
     start_task(Capa());
 }
 
-platform::Task BaixaCapa::Capa() {
+platform::Task<> BaixaCapa::Capa() {
   auto pedido = platform::Engine::current()->services().http->get_picture(content::endereco_capa_servidor(id));
   co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->failed()) {
@@ -37,7 +37,7 @@ platform::Task BaixaCapa::Capa() {
   if (content::grava_capa(id, pedido->picture()) && Anima) Anima->set_active(false);
 }
 
-platform::Task BaixaCapa::CapaL() {
+platform::Task<> BaixaCapa::CapaL() {
   auto pedido = platform::Engine::current()->services().http->get_picture(content::endereco_capa_local(id));
   co_await platform::until([p = pedido.get()] { return p->done(); });
   if (pedido->failed()) {

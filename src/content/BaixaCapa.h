@@ -17,6 +17,6 @@ class BaixaCapa : public platform::Component {
   void describe(platform::Fields& f) override;
   void start() override;
 
-  platform::Task Capa();
-  platform::Task CapaL();
+  platform::Task<> Capa();
+  platform::Task<> CapaL();
 };

@@ -228,14 +228,14 @@ void SimpleZipDownloader::ComecaDownload() {
   start_task(Download(url, [this] { OnDownloadDone(); }, true));
 }
 
-platform::Task SimpleZipDownloader::Download(std::string, std::function<void()> aoTerminar, bool remove) {
+platform::Task<> SimpleZipDownloader::Download(std::string, std::function<void()> aoTerminar, bool remove) {
   falhou_ = false;
   if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Prefs::GetString("LivrosDisponiveis"));
   for (int livro : content::ids_para_baixar(Prefs::GetString("IdDownload"))) {
     const std::string peca = std::to_string(livro);
     platform::log::info("BAIXAA::: " + peca + " TAM: " + std::to_string(peca.size()));
     bool seguiu = false;
-    platform::Task passo = baixa_livro(livro, remove, &seguiu);
+    platform::Task<> passo = baixa_livro(livro, remove, &seguiu);
     co_await passo;
     if (!seguiu) break;
   }
@@ -255,7 +255,7 @@ platform::Task SimpleZipDownloader::Download(std::string, std::function<void()> 
 }
 
 // One transfer per archive, streamed into the archive file; its outcome decides.
-platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* seguiu) {
+platform::Task<> SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* seguiu) {
   const bool video = ControlePlayer::Video;
   url = content::endereco_arquivo(livro, video);
   baixandoAgora = livro;
@@ -293,7 +293,7 @@ platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* se
 
   int resultado = platform::ZipResult::Running;
   content::AoExtrair ao_extrair = [this](const platform::ZipExtraction& e) { mostra_extracao(e); };
-  platform::Task extracao = content::extrai_arquivo(arquivo, provisoria, ao_extrair, &resultado);
+  platform::Task<> extracao = content::extrai_arquivo(arquivo, provisoria, ao_extrair, &resultado);
   co_await extracao;
   if (resultado != platform::ZipResult::Ok || !content::instala(provisoria, docPath)) {
     content::descarta(arquivo, provisoria);
@@ -307,7 +307,7 @@ platform::Task SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* se
   *seguiu = true;
 }
 
-platform::Task SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia) {
+platform::Task<> SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia) {
   service::mostra(loading);
   platform::log::info("SHOW PROGRESS");
   InfoTemp& box = caixa();
@@ -366,13 +366,13 @@ void SimpleZipDownloader::registra_versao(int livro) {
   Prefs::SetInt("VERSAOA" + std::to_string(livro), LivrosZelvo::pegaVersao(livro));
 }
 
-platform::Task SimpleZipDownloader::Reinicia(std::string msg) {
+platform::Task<> SimpleZipDownloader::Reinicia(std::string msg) {
   Dialogo::Mostra(msg);
   co_await platform::seconds(5);
   service::carrega_cena_inicial();
 }
 
-platform::Task SimpleZipDownloader::LeBaixa() {
+platform::Task<> SimpleZipDownloader::LeBaixa() {
   while (true) {
     co_await platform::seconds(1);
     conta_marcados();

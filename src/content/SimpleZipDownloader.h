@@ -74,10 +74,10 @@ class SimpleZipDownloader : public platform::Component {
   void SelecionaParaDownload();
   void clickDownload();
   void ComecaDownload();
-  platform::Task Download(std::string url, std::function<void()> aoTerminar, bool remove);
-  platform::Task ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia);
-  platform::Task LeBaixa();
-  platform::Task Reinicia(std::string msg);
+  platform::Task<> Download(std::string url, std::function<void()> aoTerminar, bool remove);
+  platform::Task<> ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia);
+  platform::Task<> LeBaixa();
+  platform::Task<> Reinicia(std::string msg);
   void OnDownloadDone() {}
 
   // The stall watchdog of the running transfer.
@@ -90,7 +90,7 @@ class SimpleZipDownloader : public platform::Component {
   void mostra_extracao(const platform::ZipExtraction& extracao);
   // Fetches and unpacks one book; *seguiu stays false when the walk must stop (the restart is
   // on its way).
-  platform::Task baixa_livro(int livro, bool remove, bool* seguiu);
+  platform::Task<> baixa_livro(int livro, bool remove, bool* seguiu);
   void falha(const std::string& status, const std::string& alerta);
   void registra_versao(int livro);
   void conta_marcados();

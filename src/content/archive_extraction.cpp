@@ -7,7 +7,7 @@
 
 namespace content {
 
-platform::Task extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair, int* resultado) {
+platform::Task<> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair, int* resultado) {
   platform::log::info("UNZIP pasta:: " + arquivo);
   platform::log::info("UNZIP docPath:: " + raiz);
   std::unique_ptr<platform::ZipExtraction> extracao = platform::ZipExtraction::start(arquivo, raiz);

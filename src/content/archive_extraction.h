@@ -19,6 +19,6 @@ using AoExtrair = std::function<void(const platform::ZipExtraction&)>;
 
 // Unpacks `arquivo` into `raiz` and leaves the result code in *resultado (1: every entry was
 // written). Ending the task before the extraction is over stops it and waits for its thread.
-platform::Task extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair, int* resultado);
+platform::Task<> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair, int* resultado);
 
 }  // namespace content

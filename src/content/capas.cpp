@@ -99,7 +99,7 @@ enum class Cache { Guarda, NaoGuarda };
 
 // Fetches a cover and shows it over the control; a failed transfer removes the book's control
 // instead. With Cache::Guarda a cover the server sent with a good status is kept for later runs.
-platform::Task capa_pedida(platform::Object& alvo, int id, platform::Object* anima, std::string endereco,
+platform::Task<> capa_pedida(platform::Object& alvo, int id, platform::Object* anima, std::string endereco,
                            Cache cache) {
   auto pedido = http().get_picture(endereco);
   co_await platform::until([p = pedido.get()] { return p->done(); });
@@ -116,12 +116,12 @@ platform::Task capa_pedida(platform::Object& alvo, int id, platform::Object* ani
 
 }  // namespace
 
-platform::Task capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima) {
+platform::Task<> capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima) {
   platform::log::info("BAIXANDO CAPAS DO SERVIDOR");
   return capa_pedida(alvo, id, anima, endereco_capa_servidor(std::to_string(id)), Cache::Guarda);
 }
 
-platform::Task capa_download_local(platform::Object& alvo, int id, platform::Object* anima) {
+platform::Task<> capa_download_local(platform::Object& alvo, int id, platform::Object* anima) {
   std::string nome = std::to_string(id);
   platform::log::info("BAIXANDO CAPAS DA PASTA INTERNA: capa " + nome);
   return capa_pedida(alvo, id, anima, endereco_capa_local(nome), Cache::NaoGuarda);

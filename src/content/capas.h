@@ -38,8 +38,8 @@ bool grava_capa(const std::string& id, const platform::Picture& picture);
 // removes the book's control on a failed transfer (an error status is not one: nothing is shown
 // and nothing cached); the cache task removes it when the cached file cannot be read. Both hide
 // the busy animation `anima` once the picture shows.
-platform::Task capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima);
-platform::Task capa_download_local(platform::Object& alvo, int id, platform::Object* anima);
+platform::Task<> capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima);
+platform::Task<> capa_download_local(platform::Object& alvo, int id, platform::Object* anima);
 // Starts the cache task on `dono` when the cache file exists, else the server task.
 void inicia_capa_download(platform::Component& dono, int id, platform::Object* anima);
 

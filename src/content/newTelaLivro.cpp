@@ -35,7 +35,7 @@ void newTelaLivro::handlers(platform::Handlers& h) {
 
 void newTelaLivro::start() { start_task(Inicia()); }
 
-platform::Task newTelaLivro::Inicia() {
+platform::Task<> newTelaLivro::Inicia() {
   co_await platform::seconds(0.1);
   txtLoading = service::rotulo(platform::Engine::current()->find("textoLoading"));
   auto pedido = service::pede_versao();

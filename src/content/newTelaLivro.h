@@ -38,7 +38,7 @@ class newTelaLivro : public platform::Component {
   void handlers(platform::Handlers& h) override;
   void start() override;
 
-  platform::Task Inicia();
+  platform::Task<> Inicia();
   void atualizaLista(std::string livros);
 
   void TrocaArmz();

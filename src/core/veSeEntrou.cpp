@@ -51,7 +51,7 @@ bool veSeEntrou::AjustaTela() {
          tela.orientation() == platform::Orientation::AutoRotation;
 }
 
-platform::Task veSeEntrou::IniciarApp() {
+platform::Task<> veSeEntrou::IniciarApp() {
   Prefs::SetString("comecoOuDownload", "2");
   if (auto* http = platform::Engine::current()->services().http) {
     // The answer does not change the route; only its end is awaited.

@@ -20,7 +20,7 @@ class veSeEntrou : public platform::Component {
 
   // Asks for the content version (its answer does not matter), then loads "telaLogin" for a
   // device where nobody logged in, else the first screen of the media type.
-  platform::Task IniciarApp();
+  platform::Task<> IniciarApp();
   void ConfereRedirecionamento();
   void fechaMEM();
   void ContinuarComMemoriaBaixa();

@@ -29,7 +29,7 @@ void MusicSpectrumController::start() {
   start_task(anima());
 }
 
-platform::Task MusicSpectrumController::anima() {
+platform::Task<> MusicSpectrumController::anima() {
   while (active_and_enabled()) {
     sorteia();
     co_await platform::seconds(updateIntervalTime);

@@ -32,7 +32,7 @@ class MusicSpectrumController : public platform::Component {
   void describe(platform::Fields& f) override;
   void start() override;
 
-  platform::Task anima();
+  platform::Task<> anima();
 
  private:
   void sorteia();

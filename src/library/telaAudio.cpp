@@ -31,7 +31,7 @@ void telaAudio::start() {
   start_task(atualizaLista());
 }
 
-platform::Task telaAudio::atualizaLista() {
+platform::Task<> telaAudio::atualizaLista() {
   audios = pastaT;
   for (a = 0; a < static_cast<std::int32_t>(audios.size()); ++a) {
     platform::Object* botao = tela.cria_botao(audios[a], 1.0f);

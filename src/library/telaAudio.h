@@ -29,7 +29,7 @@ class telaAudio : public platform::Component {
   void handlers(platform::Handlers& h) override;
   void start() override;
 
-  platform::Task atualizaLista();
+  platform::Task<> atualizaLista();
   void voltar();
   void espera();
 };

@@ -33,7 +33,7 @@ void telaAudioProva::start() {
   start_task(atualizaLista());
 }
 
-platform::Task telaAudioProva::atualizaLista() {
+platform::Task<> telaAudioProva::atualizaLista() {
   audios = pastaT;
   for (a = 0; a < static_cast<std::int32_t>(audios.size()); ++a) {
     platform::Object* botao = tela.cria_botao(audios[a], 1.0f);

@@ -31,7 +31,7 @@ class telaAudioProva : public platform::Component {
   void handlers(platform::Handlers& h) override;
   void start() override;
 
-  platform::Task atualizaLista();
+  platform::Task<> atualizaLista();
   void voltar();
   void espera();
 

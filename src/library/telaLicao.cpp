@@ -94,13 +94,13 @@ void telaLicao::verificaProvas() {
       library::sem_barra_dupla(caminho1 + "/modulo" + std::to_string(livro) + "p"), erro));
 }
 
-platform::Task telaLicao::colocaTexto(std::string txt) {
+platform::Task<> telaLicao::colocaTexto(std::string txt) {
   service::define_rotulo(textoLoading, "");
   co_await platform::seconds(2);
   service::define_rotulo(textoLoading, txt);
 }
 
-platform::Task telaLicao::atualizaLista() {
+platform::Task<> telaLicao::atualizaLista() {
   platform::Engine& engine = *platform::Engine::current();
   for (platform::Object* velho : engine.find_all_with_tag(kTagBotao)) velho->destroy();
   lessons = pastaT;

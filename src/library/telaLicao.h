@@ -53,8 +53,8 @@ class telaLicao : public platform::Component {
   // Lists the folder and rebuilds the buttons; false when it cannot be listed.
   bool CarregaListaPastas(const std::string& pasta);
   void verificaProvas();
-  platform::Task colocaTexto(std::string txt);
-  platform::Task atualizaLista();
+  platform::Task<> colocaTexto(std::string txt);
+  platform::Task<> atualizaLista();
   void ClicouTrocaPastaVideo(const std::string& esta);
   void VoltaPastaVideo();
   void chamaMenu() { menuLateral.chamaMenu(); }

@@ -46,7 +46,7 @@ void telaLivros::start() {
   start_task(inicia());
 }
 
-platform::Task telaLivros::inicia() {
+platform::Task<> telaLivros::inicia() {
   Estaticos::pEx = pnExcluir;
   Prefs::SetInt("PriPri", 1);
   Prefs::SetString("PrimeiroAcesso", "N");
@@ -76,7 +76,7 @@ void telaLivros::esperaM() { esconde(pnExcluir); }
 
 void telaLivros::espera() { esconde(loading); }
 
-platform::Task telaLivros::atualizaLista() {
+platform::Task<> telaLivros::atualizaLista() {
   content::barra_no_topo(barra);
   co_await platform::seconds(0.2);
   espera();

@@ -41,12 +41,12 @@ class telaLivros : public platform::Component {
   void update() override;
   void on_destroy() override;
 
-  platform::Task inicia();
+  platform::Task<> inicia();
   void ApagaLivro();
   void apagar();
   void esperaM();
   void espera();
-  platform::Task atualizaLista();
+  platform::Task<> atualizaLista();
   void apareceAjuda();
   void chamaMenu() { menuLateral.chamaMenu(); }
   void someFundo() { menuLateral.someFundo(); }

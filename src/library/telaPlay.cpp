@@ -153,7 +153,7 @@ void telaPlay::GetFilesInDirectory() {
 
 bool telaPlay::ValidType(const std::string& extension) { return library::tipo_valido(extension); }
 
-platform::Task telaPlay::LoadFile(std::string arquivo) {
+platform::Task<> telaPlay::LoadFile(std::string arquivo) {
   const std::uint64_t esta = ++carga_;
   platform::media::AudioPlayer* player = som.get();
   player->load("file://" + arquivo);

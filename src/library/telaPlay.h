@@ -85,7 +85,7 @@ class telaPlay : public platform::Component {
   void inicia();
   void GetFilesInDirectory();
   static bool ValidType(const std::string& extension);
-  platform::Task LoadFile(std::string arquivo);
+  platform::Task<> LoadFile(std::string arquivo);
   void TocaJa();
   void mudaTempo();
   void chamaMudaTempo() { mudaTempo(); }

@@ -44,7 +44,7 @@ void telaProva::start() {
   start_task(atualizaLista());
 }
 
-platform::Task telaProva::atualizaLista() {
+platform::Task<> telaProva::atualizaLista() {
   if (pastaT.empty()) {
     mostra(txtSemLivros);
     esconde(scroll_bar);

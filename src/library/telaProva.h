@@ -32,7 +32,7 @@ class telaProva : public platform::Component {
   void handlers(platform::Handlers& h) override;
   void start() override;
 
-  platform::Task atualizaLista();
+  platform::Task<> atualizaLista();
   void voltaTelaLicao();
   void espera();
 

@@ -62,7 +62,7 @@ void holdCapa::soltou() {
   guardaID = id;
 }
 
-platform::Task holdCapa::rearma() {
+platform::Task<> holdCapa::rearma() {
   auto* botao = object().get<platform::Button>();
   auto solto = [botao] { return !botao || !botao->pressed(); };
   co_await platform::until(solto);

@@ -38,7 +38,7 @@ class holdCapa : public platform::Component {
   void apagar();
 
  private:
-  platform::Task rearma();
+  platform::Task<> rearma();
   void le_id();
   bool id_lido_ = false;  // the cover's name is a decimal book id
 };

@@ -30,7 +30,7 @@ void ChecagemCoordenador::CliqueOk() {
   start_task(VerificaSenha());
 }
 
-platform::Task ChecagemCoordenador::VerificaSenha() {
+platform::Task<> ChecagemCoordenador::VerificaSenha() {
   std::string usuario = Usuario ? Usuario->text() : std::string();
   std::string senha = Senha ? Senha->text() : std::string();
   auto pedido = service::pede_login(usuario, senha);
@@ -58,7 +58,7 @@ platform::Task ChecagemCoordenador::VerificaSenha() {
   co_await outro_tipo();
 }
 
-platform::Task ChecagemCoordenador::falha_de_conexao() {
+platform::Task<> ChecagemCoordenador::falha_de_conexao() {
   mostra(BTOK);
   libera_voltar(true);
   esconde(Loading);
@@ -67,7 +67,7 @@ platform::Task ChecagemCoordenador::falha_de_conexao() {
   limpa_aviso();
 }
 
-platform::Task ChecagemCoordenador::outro_tipo() {
+platform::Task<> ChecagemCoordenador::outro_tipo() {
   nao_coordenador();
   esconde(Loading);
   co_await platform::seconds(2);

@@ -40,7 +40,7 @@ class ChecagemCoordenador : public platform::Component {
 
   // Hides the confirm button, locks the back button and starts the check; every answer unlocks it.
   void CliqueOk();
-  platform::Task VerificaSenha();
+  platform::Task<> VerificaSenha();
 
  protected:
   virtual bool preenche_usuario() const { return true; }
@@ -53,7 +53,7 @@ class ChecagemCoordenador : public platform::Component {
   void limpa_aviso();
 
  private:
-  platform::Task falha_de_conexao();
-  platform::Task outro_tipo();
+  platform::Task<> falha_de_conexao();
+  platform::Task<> outro_tipo();
   void libera_voltar(bool sim);
 };

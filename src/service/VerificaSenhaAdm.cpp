@@ -46,7 +46,7 @@ void VerificaSenhaAdm::VerificaSenha() {
   start_task(tempo());
 }
 
-platform::Task VerificaSenhaAdm::tempo() {
+platform::Task<> VerificaSenhaAdm::tempo() {
   co_await platform::seconds(1);
   Prefs::SetString("ApagarLivro", "S");
   esconde(loading);

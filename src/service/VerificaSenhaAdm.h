@@ -23,5 +23,5 @@ class VerificaSenhaAdm : public platform::Component {
 
   void VerificaSenha();
   void Voltar();
-  platform::Task tempo();
+  platform::Task<> tempo();
 };

@@ -50,7 +50,7 @@ std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& ped
   return extrai_lista_livros(pedido.text());
 }
 
-platform::Task VerificaInternet(std::function<void(bool)> res) {
+platform::Task<> VerificaInternet(std::function<void(bool)> res) {
   auto pedido = pede_texto(ajustes().probe_address);
   co_await platform::until_done(pedido);
   res(!pedido->failed());

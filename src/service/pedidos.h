@@ -43,6 +43,6 @@ std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& ped
 
 // The reachability test: a GET of the probe address; res(true) when it ended without any error
 // (an error status counts as offline).
-platform::Task VerificaInternet(std::function<void(bool)> res);
+platform::Task<> VerificaInternet(std::function<void(bool)> res);
 
 }  // namespace service

@@ -42,7 +42,7 @@ void telaLogin::voltar() { service::carrega_cena("telaLivros"); }
 
 void telaLogin::espera() { service::carrega_cena("download"); }
 
-platform::Task telaLogin::send2() {
+platform::Task<> telaLogin::send2() {
   std::string usuario = service::texto_do_campo(inputUsuario);
   std::string senha = service::texto_do_campo(inputSenha);
   auto pedido = service::pede_login(usuario, senha);

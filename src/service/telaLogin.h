@@ -25,7 +25,7 @@ class telaLogin : public platform::Component {
   void send();
   void voltar();
   void espera();
-  platform::Task send2();
+  platform::Task<> send2();
 
  private:
   void registra(const std::string& usuario, const std::string& senha, const std::string& payload,

@@ -43,7 +43,7 @@ void telaPassword::criaSenha() {
   start_task(daTempo());
 }
 
-platform::Task telaPassword::daTempo() {
+platform::Task<> telaPassword::daTempo() {
   mostra(loading);
   co_await platform::seconds(1);
   service::carrega_cena(Prefs::GetString("PrimeiroAcesso") == "N" ? "download" : "SD");

@@ -24,5 +24,5 @@ class telaPassword : public platform::Component {
   void handlers(platform::Handlers& h) override;
 
   void criaSenha();
-  platform::Task daTempo();
+  platform::Task<> daTempo();
 };

@@ -43,7 +43,7 @@ void telaSenhaAdm::criaSenha() {
   }
 }
 
-platform::Task telaSenhaAdm::daTempo() {
+platform::Task<> telaSenhaAdm::daTempo() {
   mostra(loading);
   co_await platform::seconds(1);
   if (Prefs::GetString("qVeio") == "3") {

@@ -26,5 +26,5 @@ class telaSenhaAdm : public platform::Component {
   void criaSenha();
   void voltar();
   void VoltaTelaLogin();
-  platform::Task daTempo();
+  platform::Task<> daTempo();
 };

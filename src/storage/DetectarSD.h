@@ -24,7 +24,7 @@ class DetectarSD : public platform::Component {
   void EscolheuSD(const std::string& qual);
 
   // One pass of the book-list refresh.
-  platform::Task iniciaApp();
+  platform::Task<> iniciaApp();
 
   // The storage-paths file of the last pass; nothing reads it.
   const std::string& caminhosIniciais() const { return caminhosIniciais_; }

@@ -25,7 +25,7 @@ platform::WaitAwaiter ate_terminar(const std::shared_ptr<platform::net::HttpRequ
 
 }  // namespace
 
-platform::Task DetectarSD::iniciaApp() {
+platform::Task<> DetectarSD::iniciaApp() {
   const platform::Settings& settings = *platform::Engine::current()->services().settings;
   platform::log::info("AQUIIIIIII");
   // Both requests leave at once (the book list does not depend on the paths file), so the pass

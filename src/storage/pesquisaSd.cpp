@@ -30,7 +30,7 @@ std::string ids_na_pasta(const std::string& pasta) {
 
 void pesquisaSd::start() { start_task(veCaminho()); }
 
-platform::Task pesquisaSd::veCaminho() {
+platform::Task<> pesquisaSd::veCaminho() {
   co_await platform::seconds(kPausa);
   std::string pasta = storage::pasta_obb(Prefs::GetString(chaves::caminho));
   Prefs::SetString(chaves::caminhoPastas, pasta);
@@ -38,7 +38,7 @@ platform::Task pesquisaSd::veCaminho() {
   co_await espera2();
 }
 
-platform::Task pesquisaSd::espera2() {
+platform::Task<> pesquisaSd::espera2() {
   co_await platform::seconds(kPausa);
   platform::Engine::current()->scenes().load("telaLogin");
 }

@@ -8,8 +8,8 @@
 class pesquisaSd : public platform::Component {
   ESTANTE_COMPONENT(pesquisaSd)
  public:
-  platform::Task veCaminho();
-  platform::Task espera2();
+  platform::Task<> veCaminho();
+  platform::Task<> espera2();
 
  protected:
   void start() override;

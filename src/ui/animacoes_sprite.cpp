@@ -40,7 +40,7 @@ void AnimacoesSprite::show(int index) {
   if (auto* raw = object().get<platform::RawImage>()) raw->set_texture(frames_[index]);
 }
 
-platform::Task AnimacoesSprite::animate() {
+platform::Task<> AnimacoesSprite::animate() {
   load_frames();
   for (;;) {
     co_await platform::seconds(TempoAnimacao);

@@ -32,7 +32,7 @@ class AnimacoesSprite : public platform::Component {
   void on_disable() override;
 
  private:
-  platform::Task animate();
+  platform::Task<> animate();
   void show(int index);
   void load_frames();
 

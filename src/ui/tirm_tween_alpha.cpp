@@ -24,7 +24,7 @@ platform::Widget* Tirm_Tween_Alpha::faded_widget() const {
   return object().get<platform::Image>();
 }
 
-platform::Task Tirm_Tween_Alpha::run() {
+platform::Task<> Tirm_Tween_Alpha::run() {
   tocarSomInicial();
   platform::Widget* w = faded_widget();
   if (!alpha.doEstadoAtual && w) w->set_fade_alpha(static_cast<float>(alpha.valorInicial));

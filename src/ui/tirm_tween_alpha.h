@@ -27,7 +27,7 @@ class Tirm_Tween_Alpha : public TirmTweenBase {
   void describe(platform::Fields& f) override;
 
  protected:
-  platform::Task run() override;
+  platform::Task<> run() override;
 
  private:
   platform::Widget* faded_widget() const;

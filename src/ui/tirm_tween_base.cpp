@@ -48,7 +48,7 @@ void TirmTweenBase::start_during_sound() {
   if (!clips_.durante->empty()) start_task(TocarSomDurante());
 }
 
-platform::Task TirmTweenBase::TocarSomDurante() {
+platform::Task<> TirmTweenBase::TocarSomDurante() {
   ensure_source();
   double half = fonteAudio ? fonteAudio->length(*clips_.durante) / 2 : 0;
   if (logs_during_time_) platform::log::info("Tempo:======================== " + seconds_text(half));

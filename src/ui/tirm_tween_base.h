@@ -19,7 +19,7 @@ class TirmTweenBase : public platform::Component {
   void tocarSomInicial();
   void tocarSomFinal();
   // The during-sound task: plays the during clip once, half its length after it starts.
-  platform::Task TocarSomDurante();
+  platform::Task<> TocarSomDurante();
 
   std::unique_ptr<SoundSource> fonteAudio;
 
@@ -35,7 +35,7 @@ class TirmTweenBase : public platform::Component {
   TirmTweenBase(Clips clips, bool logs_during_time) : clips_(clips), logs_during_time_(logs_during_time) {}
 
   // One run, as the member tells it.
-  virtual platform::Task run() = 0;
+  virtual platform::Task<> run() = 0;
   void on_enable() override { IniciaTween(); }
   void start() override;
   void start_during_sound();

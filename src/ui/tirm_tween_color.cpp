@@ -19,7 +19,7 @@ void Tirm_Tween_Color::describe(platform::Fields& f) {
   f.text("somDurante", somDurante);
 }
 
-platform::Task Tirm_Tween_Color::run() {
+platform::Task<> Tirm_Tween_Color::run() {
   auto* image = object().get<platform::Image>();
   if (!cor.doEstadoAtual && image) image->set_color(cor.corInicio);
   start_during_sound();

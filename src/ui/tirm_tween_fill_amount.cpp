@@ -19,7 +19,7 @@ void Tirm_Tween_FillAmount::describe(platform::Fields& f) {
   f.text("somDurante", somDurante);
 }
 
-platform::Task Tirm_Tween_FillAmount::run() {
+platform::Task<> Tirm_Tween_FillAmount::run() {
   auto* image = object().get<platform::Image>();
   if (!fillAmount.doEstadoAtual && image) image->set_fill_amount(static_cast<float>(fillAmount.valorInicial));
   start_during_sound();

@@ -21,7 +21,7 @@ void Tirm_Tween_Move::describe(platform::Fields& f) {
   f.text("somDurante", somDurante);
 }
 
-platform::Task Tirm_Tween_Move::run() {
+platform::Task<> Tirm_Tween_Move::run() {
   platform::Object& o = object();
   if (!mover.doEstadoAtual) {
     if (o.has_rect()) {

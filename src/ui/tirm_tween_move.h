@@ -31,7 +31,7 @@ class Tirm_Tween_Move : public TirmTweenBase {
   void describe(platform::Fields& f) override;
 
  protected:
-  platform::Task run() override;
+  platform::Task<> run() override;
 };
 
 }  // namespace ui

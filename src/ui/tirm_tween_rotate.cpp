@@ -23,7 +23,7 @@ void Tirm_Tween_Rotate::describe(platform::Fields& f) {
   f.text("somDurante", somDurante);
 }
 
-platform::Task Tirm_Tween_Rotate::run() {
+platform::Task<> Tirm_Tween_Rotate::run() {
   platform::Object& o = object();
   if (!rotacionar.doEstadoAtual) {
     o.set_local_rotation(o.local_rotation() + rotacionar.inicio);

@@ -30,7 +30,7 @@ class Tirm_Tween_Rotate : public TirmTweenBase {
   void describe(platform::Fields& f) override;
 
  protected:
-  platform::Task run() override;
+  platform::Task<> run() override;
 };
 
 }  // namespace ui

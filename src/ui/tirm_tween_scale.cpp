@@ -19,7 +19,7 @@ void Tirm_Tween_Scale::describe(platform::Fields& f) {
   f.text("somDurante", somDurante);
 }
 
-platform::Task Tirm_Tween_Scale::run() {
+platform::Task<> Tirm_Tween_Scale::run() {
   platform::Object& o = object();
   if (!escala.doEstadoAtual) o.set_local_scale(escala.inicio);
   start_during_sound();

@@ -26,7 +26,7 @@ class Tirm_Tween_Scale : public TirmTweenBase {
   void describe(platform::Fields& f) override;
 
  protected:
-  platform::Task run() override;
+  platform::Task<> run() override;
 };
 
 }  // namespace ui

@@ -9,6 +9,8 @@ Component::~Component() {
   if (Engine* e = Engine::current()) e->scheduler().stop_owner(this);
 }
 
+Engine* Component::engine() const { return Engine::current(); }
+
 bool Component::active_and_enabled() const {
   return enabled_ && object_ && live_ && object_->active_in_hierarchy() && !object_->destroying();
 }
@@ -26,7 +28,7 @@ void Component::set_enabled(bool enabled) {
   }
 }
 
-std::uint64_t Component::start_task(Task task) {
+std::uint64_t Component::start_task(Task<> task) {
   Engine* e = Engine::current();
   if (!e) return 0;
   return e->scheduler().start(std::move(task), this);

@@ -15,6 +15,7 @@
 namespace platform {
 
 class Object;
+class Engine;
 
 #define ESTANTE_COMPONENT(Name)                     \
  public:                                            \
@@ -28,6 +29,8 @@ class Component {
   virtual const char* type() const = 0;
 
   Object& object() const { return *object_; }
+  // The engine running this component's scene; null when none runs (a component built alone).
+  Engine* engine() const;
   bool has_object() const { return object_ != nullptr; }
 
   bool enabled() const { return enabled_; }
@@ -36,7 +39,7 @@ class Component {
   bool active_and_enabled() const;
 
   // Starts a task owned by this component; it runs at once up to its first wait.
-  std::uint64_t start_task(Task task);
+  std::uint64_t start_task(Task<> task);
   void stop_all_tasks();
   std::size_t running_tasks() const;
 

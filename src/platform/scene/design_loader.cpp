@@ -118,9 +118,12 @@ class JsonFields : public Fields {
   void object(std::string_view n, std::function<void(Object*)> setter) override {
     const json* x = take(n);
     if (!x || x->is_null()) return;
-    PendingRef r{[setter](const std::vector<Object*>& v) { setter(v.empty() ? nullptr : v.front()); },
-                 {as<std::string>(*x, n)}, false, at(n)};
-    ctx_.refs.push_back(std::move(r));
+    object_ref(n, *x, std::move(setter));
+  }
+  void required_object(std::string_view n, std::function<void(Object*)> setter) override {
+    const json* x = take(n);
+    if (!x || x->is_null()) throw DesignError(at(n) + ": a required reference is missing");
+    object_ref(n, *x, std::move(setter));
   }
   void objects(std::string_view n, std::function<void(std::vector<Object*>)> setter) override {
     const json* x = take(n);
@@ -157,6 +160,11 @@ class JsonFields : public Fields {
     return &*it;
   }
   std::string at(std::string_view n) const { return where_ + "." + std::string(n); }
+  void object_ref(std::string_view n, const json& x, std::function<void(Object*)> setter) {
+    PendingRef r{[setter](const std::vector<Object*>& v) { setter(v.empty() ? nullptr : v.front()); },
+                 {as<std::string>(x, n)}, false, at(n)};
+    ctx_.refs.push_back(std::move(r));
+  }
   template <typename T>
   T as(const json& x, std::string_view n) const {
     try {
@@ -390,7 +398,11 @@ void resolve(BuildContext& ctx) {
       if (!o && !r.list) throw DesignError(r.where + ": no object \"" + name + "\"");
       found.push_back(o);
     }
-    r.set(found);
+    try {
+      r.set(found);
+    } catch (const DesignError& e) {
+      throw DesignError(r.where + ": " + e.what());
+    }
   }
   for (auto& b : ctx.bindings) resolve_binding(b, ctx);
 }

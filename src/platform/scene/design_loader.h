@@ -25,15 +25,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/fields.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"
 
 namespace platform {
-
-class DesignError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class DesignLoader {
  public:

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@ namespace platform {
 
 class Object;
 class Component;
+
+// A screen design that cannot be built; the message names the file and the name at fault.
+class DesignError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // An argument carried by a bound call: none, a flag, a number, a text or an object.
 struct Value {
@@ -97,6 +104,11 @@ class Fields {
   // exists.
   virtual void object(std::string_view name, std::function<void(Object*)> setter) = 0;
   virtual void objects(std::string_view name, std::function<void(std::vector<Object*>)> setter) = 0;
+  // A reference the component cannot do without: a design that does not set it fails to load,
+  // naming the file and the field, so the component never meets it null.
+  virtual void required_object(std::string_view name, std::function<void(Object*)> setter) {
+    object(name, std::move(setter));
+  }
   virtual void event(std::string_view name, Event& event) = 0;
   // A nested settings record.
   virtual void record(std::string_view name, const std::function<void(Fields&)>& describe) = 0;
@@ -107,9 +119,15 @@ class Fields {
   void objects(std::string_view name, std::vector<Object*>& target) {
     objects(name, [&target](std::vector<Object*> v) { target = std::move(v); });
   }
+  void required(std::string_view name, Object*& target) {
+    required_object(name, [&target](Object* o) { target = o; });
+  }
   // A reference to a component of a type on the named object.
   template <typename T>
   void component(std::string_view name, T*& target);
+  // The same, required: the object must exist and carry a T.
+  template <typename T>
+  void required_component(std::string_view name, T*& target);
 };
 
 }  // namespace platform
@@ -119,4 +137,12 @@ class Fields {
 template <typename T>
 void platform::Fields::component(std::string_view name, T*& target) {
   object(name, [&target](Object* o) { target = o ? o->get<T>() : nullptr; });
+}
+
+template <typename T>
+void platform::Fields::required_component(std::string_view name, T*& target) {
+  required_object(name, [&target](Object* o) {
+    target = o ? o->get<T>() : nullptr;
+    if (!target) throw DesignError("\"" + (o ? o->name() : std::string()) + "\" has no " + T::kType);
+  });
 }

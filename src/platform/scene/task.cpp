@@ -10,8 +10,7 @@ namespace platform {
 
 // ---- Task ----
 
-std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
-  promise_type& p = h.promise();
+std::coroutine_handle<> TaskPromiseBase::finish(TaskPromiseBase& p) noexcept {
   if (p.continuation && p.slot && !p.slot->finished) {
     p.slot->leaf = p.continuation;
     return p.continuation;
@@ -20,7 +19,7 @@ std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(Handle h
   return std::noop_coroutine();
 }
 
-void Task::promise_type::unhandled_exception() {
+void TaskPromiseBase::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
@@ -29,27 +28,6 @@ void Task::promise_type::unhandled_exception() {
     log::error("TASK FAILED ::: unknown exception");
   }
   if (slot) slot->finished = true;
-}
-
-Task& Task::operator=(Task&& other) noexcept {
-  if (this != &other) {
-    if (handle_) handle_.destroy();
-    handle_ = other.handle_;
-    other.handle_ = nullptr;
-  }
-  return *this;
-}
-
-Task::~Task() {
-  if (handle_) handle_.destroy();
-}
-
-std::coroutine_handle<> Task::await_suspend(Handle awaiting) noexcept {
-  promise_type& child = handle_.promise();
-  child.continuation = awaiting;
-  child.slot = awaiting.promise().slot;
-  if (child.slot) child.slot->leaf = handle_;
-  return handle_;
 }
 
 // ---- Awaitables ----
@@ -71,7 +49,7 @@ WaitAwaiter seconds(double s) { return {Wait{Wait::Kind::ScaledTime, s, 0, {}}};
 WaitAwaiter real_seconds(double s) { return {Wait{Wait::Kind::RealTime, s, 0, {}}}; }
 WaitAwaiter next_frame() { return {Wait{Wait::Kind::NextFrame, 0, 0, {}}}; }
 WaitAwaiter end_of_frame() { return {Wait{Wait::Kind::EndOfFrame, 0, 0, {}}}; }
-WaitAwaiter until(std::function<bool()> condition) {
+WaitAwaiter detail::until_condition(std::function<bool()> condition) {
   return {Wait{Wait::Kind::Condition, 0, 0, std::move(condition)}};
 }
 
@@ -82,7 +60,7 @@ Scheduler::~Scheduler() {
   stop_all();
 }
 
-std::uint64_t Scheduler::start(Task task, const void* owner) {
+std::uint64_t Scheduler::start(Task<> task, const void* owner) {
   if (!task.valid()) return 0;
   auto handle = task.release();
   auto slot = std::make_unique<TaskSlot>();

@@ -1,68 +1,114 @@
 #pragma once
 // Resumable tasks: C++20 coroutines that run on the interface thread and wait for a number of
-// seconds, the next frame, the end of the frame or a condition. A task started by a component
-// belongs to it: ending the component (or its scene) destroys the task where it waits.
+// seconds, the next frame, the end of the frame, a job or a condition. A task started by a
+// component belongs to it: ending the component (or its scene) destroys the task where it waits.
+// A `Task<T>` gives a value to the task that awaits it (`co_return value`); `Task<>` gives none.
 //
-//   platform::Task Fetch() {
-//     auto request = http.get_text(url);
-//     co_await platform::until([&] { return request->done(); });
-//     co_await platform::seconds(0.5);
-//     co_await Other();  // runs another task to its end
+//   platform::Task<bool> Reachable(net::HttpClient& http, std::string url) {
+//     auto request = co_await platform::until_done(http.get_text(url));  // the finished request
+//     co_return !request->failed();
 //   }
+//   platform::Task<> Fetch() {
+//     bool online = co_await Reachable(http, url);  // runs the other task to its end
+//     co_await platform::seconds(0.5);
+//   }
+//
+// Waiting safely. g++ 12 destroys twice a closure or braced temporary written inside a
+// co_await expression (`co_await until([r] { ... })`, `co_await Awaiter{...}`), while values
+// returned by a call are destroyed once. So the one way to wait for a job (an HTTP request, an
+// extraction: anything with done()) is `co_await until_done(job)`, which holds the job itself
+// and gives it back; `until(condition)` refuses at compile time a condition temporary that owns
+// something, so the double destruction can only ever meet closures holding plain pointers,
+// where it does no harm.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace platform {
 
 class Clock;
 struct TaskSlot;
 
+// What every task's promise shares: its place in the scheduler and the task awaiting it.
+struct TaskPromiseBase {
+  TaskSlot* slot = nullptr;              // the scheduler entry of the outermost task
+  std::coroutine_handle<> continuation;  // the task awaiting this one, if any
+
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <typename P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+      return finish(h.promise());
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void unhandled_exception();
+
+  // Where a finished task goes on: the task awaiting it, else nowhere (its slot is done).
+  static std::coroutine_handle<> finish(TaskPromiseBase& p) noexcept;
+};
+
+template <typename T>
+struct TaskPromise : TaskPromiseBase {
+  std::optional<T> value;
+  void return_value(T v) { value.emplace(std::move(v)); }
+  T take() { return std::move(*value); }
+};
+
+template <>
+struct TaskPromise<void> : TaskPromiseBase {
+  void return_void() {}
+  void take() {}
+};
+
+template <typename T = void>
 class Task {
  public:
-  struct promise_type;
+  struct promise_type : TaskPromise<T> {
+    Task get_return_object() { return Task(Handle::from_promise(*this)); }
+  };
   using Handle = std::coroutine_handle<promise_type>;
 
-  struct promise_type {
-    TaskSlot* slot = nullptr;          // the scheduler entry of the outermost task
-    std::coroutine_handle<> continuation;  // the task awaiting this one, if any
-
-    Task get_return_object() { return Task(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    struct FinalAwaiter {
-      bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept;
-      void await_resume() noexcept {}
-    };
-    FinalAwaiter final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception();
-  };
-
   Task() = default;
-  Task(Task&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  Task& operator=(Task&& other) noexcept;
+  Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      if (handle_) handle_.destroy();
+      handle_ = std::exchange(other.handle_, nullptr);
+    }
+    return *this;
+  }
   Task(const Task&) = delete;
   Task& operator=(const Task&) = delete;
-  ~Task();
-
-  // Awaiting a task runs it inside the awaiting one, to its end.
-  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
-  void await_resume() const noexcept {}
-
-  Handle release() {
-    Handle h = handle_;
-    handle_ = nullptr;
-    return h;
+  ~Task() {
+    if (handle_) handle_.destroy();
   }
+
+  // Awaiting a task runs it inside the awaiting one, to its end, and gives its value.
+  bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+  template <typename P>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+    TaskPromiseBase& child = handle_.promise();
+    child.continuation = awaiting;
+    child.slot = awaiting.promise().slot;
+    return enter(child, handle_);
+  }
+  T await_resume() { return handle_.promise().take(); }
+
+  Handle release() { return std::exchange(handle_, nullptr); }
   bool valid() const { return static_cast<bool>(handle_); }
 
  private:
   explicit Task(Handle h) : handle_(h) {}
+  static std::coroutine_handle<> enter(TaskPromiseBase& child, std::coroutine_handle<> h) noexcept;
   Handle handle_;
 };
 
@@ -87,6 +133,12 @@ struct TaskSlot {
   bool finished = false;
 };
 
+template <typename T>
+std::coroutine_handle<> Task<T>::enter(TaskPromiseBase& child, std::coroutine_handle<> h) noexcept {
+  if (child.slot) child.slot->leaf = h;
+  return h;
+}
+
 // The scheduler owns every running task and resumes it when its wait is over.
 class Scheduler {
  public:
@@ -94,7 +146,7 @@ class Scheduler {
   ~Scheduler();
 
   // Starts a task now: it runs until its first wait, like a call. Returns an id for stop().
-  std::uint64_t start(Task task, const void* owner);
+  std::uint64_t start(Task<> task, const void* owner);
   void stop(std::uint64_t id);
   void stop_owner(const void* owner);
   void stop_all();
@@ -146,22 +198,46 @@ WaitAwaiter real_seconds(double s);
 WaitAwaiter next_frame();
 // Resumes in this frame, after drawing.
 WaitAwaiter end_of_frame();
-// Resumes in the first frame in which the condition holds (checked once per frame).
-//
-// g++ 12 destroys a lambda temporary of a co_await expression twice: never write
-// `co_await until([r] { ... })` with captures that own something (a shared_ptr). Name the
-// lambda first, capture plain pointers, or wait with until_done().
-WaitAwaiter until(std::function<bool()> condition);
 
-// Resumes once the job (an HTTP request, an extraction: anything with done()) is done.
+namespace detail {
+WaitAwaiter until_condition(std::function<bool()> condition);
+}  // namespace detail
+
+// Resumes in the first frame in which the condition holds (checked once per frame). A condition
+// written in the co_await expression may hold only what is harmless to destroy twice (plain
+// pointers, references, `this`); wait for a job with until_done(), or name the condition first.
+template <typename Condition>
+WaitAwaiter until(Condition&& condition) {
+  static_assert(std::is_lvalue_reference_v<Condition> ||
+                    std::is_trivially_destructible_v<std::remove_cvref_t<Condition>>,
+                "g++ 12 destroys a condition temporary of a co_await expression twice: capture "
+                "plain pointers, name the condition first, or wait for a job with until_done()");
+  return detail::until_condition(std::function<bool()>(std::forward<Condition>(condition)));
+}
+
+// Waiting for a job that is shared: the awaiter keeps it alive and gives it back, done.
+//   auto request = co_await until_done(http.get_text(url));
 template <typename Job>
-WaitAwaiter until_done(const std::shared_ptr<Job>& job) {
-  return until([job] { return job->done(); });
+struct SharedJobAwaiter : WaitAwaiter {
+  std::shared_ptr<Job> job;
+  std::shared_ptr<Job> await_resume() const noexcept { return job; }
+};
+// Waiting for a job that its caller owns: gives back a reference to it, done.
+template <typename Job>
+struct OwnedJobAwaiter : WaitAwaiter {
+  Job* job;
+  Job& await_resume() const noexcept { return *job; }
+};
+
+template <typename Job>
+SharedJobAwaiter<Job> until_done(std::shared_ptr<Job> job) {
+  Job* raw = job.get();
+  return {detail::until_condition([raw] { return raw->done(); }), std::move(job)};
 }
 template <typename Job>
-WaitAwaiter until_done(const std::unique_ptr<Job>& job) {
+OwnedJobAwaiter<Job> until_done(const std::unique_ptr<Job>& job) {
   Job* raw = job.get();
-  return until([raw] { return raw->done(); });
+  return {detail::until_condition([raw] { return raw->done(); }), raw};
 }
 
 }  // namespace platform

@@ -43,6 +43,18 @@ class Mirror : public platform::Component {
   }
 };
 
+// A controller that cannot do without its button and its label.
+class Needy : public platform::Component {
+  ESTANTE_COMPONENT(Needy)
+ public:
+  Object* botao = nullptr;
+  platform::Label* rotulo = nullptr;
+  void describe(platform::Fields& f) override {
+    f.required("botao", botao);
+    f.required_component("rotulo", rotulo);
+  }
+};
+
 constexpr const char* kCard = R"({"object": {
   "name": "Cartao", "tag": "Cartao", "rect": {"size": [200, 100]},
   "components": [{"type": "Image"}, {"type": "Mirror", "alvo": "Rotulo"}],
@@ -63,7 +75,7 @@ class DesignTest : public engine_test::EngineFixture {
     ]})");
     scene("C", R"({"objects": [{"name": "SoEmC", "tag": "Sel"}]})");
     template_design("Cartao", kCard);
-    start<Mirror>();
+    start<Mirror, Needy>();
     load("A");
   }
 
@@ -109,6 +121,12 @@ TEST_F(DesignTest, ABadDesignFailsNamingTheFileAndTheName) {
       {"a tag of the wrong kind", R"({"objects": [{"name": "X", "tag": 5}]})", "type must be string"},
       {"an enabled flag that is no flag", engine_test::one_object("X", R"([{"type": "Mirror", "enabled": "no"}])"),
        "Mirror.enabled"},
+      {"a required reference left out", engine_test::one_object("X", R"([{"type": "Needy", "rotulo": "X"}])"),
+       "Needy.botao"},
+      {"a required reference set to null",
+       engine_test::one_object("X", R"([{"type": "Needy", "botao": null, "rotulo": "X"}])"), "Needy.botao"},
+      {"a required component the object does not carry",
+       engine_test::one_object("X", R"([{"type": "Needy", "botao": "X", "rotulo": "X"}])"), "rotulo: \"X\" has no Label"},
   };
   int i = 0;
   for (const Case& c : cases) {
@@ -174,6 +192,14 @@ TEST_F(DesignTest, ReferencesResolveOnceTheWholeTreeExists) {
   EXPECT_EQ(m.alvo, &find("Painel/Botao"));
   EXPECT_EQ(m.lista, (std::vector<Object*>{&find("Rotulo"), &find("Painel")}));
   EXPECT_EQ(m.rotulo, find("Rotulo").get<platform::Label>());
+
+  ASSERT_EQ(load_error("required", R"({"objects": [
+      {"name": "X", "components": [{"type": "Needy", "botao": "Painel/Botao", "rotulo": "Rotulo"}]},
+      {"name": "Painel", "children": [{"name": "Botao"}]},
+      {"name": "Rotulo", "components": [{"type": "Label"}]}]})"),
+            "");
+  EXPECT_EQ(get<Needy>("X").botao, &find("Painel/Botao"));
+  EXPECT_EQ(get<Needy>("X").rotulo, find("Rotulo").get<platform::Label>());
 }
 
 // A component the design switches off wakes with its object but runs its enable hook (a tween's

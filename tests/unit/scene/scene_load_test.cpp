@@ -39,7 +39,7 @@ class Switcher : public platform::Component {
   }
 };
 
-platform::Task forever(int* steps) {
+platform::Task<> forever(int* steps) {
   for (;;) {
     co_await platform::next_frame();
     ++*steps;

@@ -2,6 +2,7 @@
 // ends a task (its component, its object, a scene load) with every coroutine frame destroyed.
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,12 +28,12 @@ struct Guard {
   ~Guard() { ++*ends; }
 };
 
-platform::Task resume_after(platform::WaitAwaiter wait, std::int64_t* resumed_at) {
+platform::Task<> resume_after(platform::WaitAwaiter wait, std::int64_t* resumed_at) {
   co_await wait;
   *resumed_at = current_frame();
 }
 
-platform::Task step_every_frame(int* ends, int* steps) {
+platform::Task<> step_every_frame(int* ends, int* steps) {
   Guard guard{ends};
   for (;;) {
     co_await platform::next_frame();
@@ -40,7 +41,7 @@ platform::Task step_every_frame(int* ends, int* steps) {
   }
 }
 
-platform::Task at_each_end_of_frame(int times, const std::int64_t* last_drawn,
+platform::Task<> at_each_end_of_frame(int times, const std::int64_t* last_drawn,
                                     std::vector<std::pair<std::int64_t, std::int64_t>>* seen) {
   for (int i = 0; i < times; ++i) {
     co_await platform::end_of_frame();
@@ -48,31 +49,31 @@ platform::Task at_each_end_of_frame(int times, const std::int64_t* last_drawn,
   }
 }
 
-platform::Task half_second(int* ends, std::vector<std::string>* log) {
+platform::Task<> half_second(int* ends, std::vector<std::string>* log) {
   Guard guard{ends};
   co_await platform::seconds(0.5);
   log->push_back("half second at " + std::to_string(current_frame()));
 }
 
-platform::Task at_once(std::vector<std::string>* log) {
+platform::Task<> at_once(std::vector<std::string>* log) {
   log->push_back("at once at " + std::to_string(current_frame()));
   co_return;
 }
 
-platform::Task two_halves(int* ends, std::vector<std::string>* log) {
+platform::Task<> two_halves(int* ends, std::vector<std::string>* log) {
   Guard guard{ends};
   co_await at_once(log);
   co_await half_second(ends, log);
   co_await half_second(ends, log);
 }
 
-platform::Task outer(int* ends, std::vector<std::string>* log) {
+platform::Task<> outer(int* ends, std::vector<std::string>* log) {
   Guard guard{ends};
   co_await two_halves(ends, log);
   log->push_back("outer at " + std::to_string(current_frame()));
 }
 
-platform::Task stops_its_owner(platform::Component* owner, int* ends, int* after) {
+platform::Task<> stops_its_owner(platform::Component* owner, int* ends, int* after) {
   Guard guard{ends};
   co_await platform::next_frame();
   owner->stop_all_tasks();
@@ -80,16 +81,46 @@ platform::Task stops_its_owner(platform::Component* owner, int* ends, int* after
   ++*after;
 }
 
-platform::Task throws_later(int* ends) {
+platform::Task<> throws_later(int* ends) {
   Guard guard{ends};
   co_await platform::next_frame();
   throw std::runtime_error("a failing step");
 }
 
-platform::Task awaits_a_thrower(int* ends, int* after) {
+platform::Task<> awaits_a_thrower(int* ends, int* after) {
   Guard guard{ends};
   co_await throws_later(ends);
   ++*after;
+}
+
+// A job as the screens wait for them: done once the test says so; counts its ends.
+struct Job {
+  Job(int* ends, Job** self) : ends(ends) { *self = this; }
+  ~Job() { ++*ends; }
+  bool done() const { return finished; }
+  int* ends;
+  bool finished = false;
+};
+
+// A value carried across a wait, with an owning type so that a double destruction would show.
+platform::Task<std::shared_ptr<std::string>> name_after_a_frame(std::string name) {
+  co_await platform::next_frame();
+  co_return std::make_shared<std::string>(std::move(name));
+}
+
+platform::Task<int> length_of_two(int* ends) {
+  Guard guard{ends};
+  auto a = co_await name_after_a_frame("Capa");
+  auto b = co_await name_after_a_frame("Livro");
+  co_return static_cast<int>(a->size() + b->size());
+}
+
+platform::Task<> keeps_value(int* ends, int* out) { *out = co_await length_of_two(ends); }
+
+// The awaiter holds the only owner of the job until it gives it back.
+platform::Task<> waits_for_job(Job** job, int* job_ends, bool* was_done) {
+  auto done = co_await platform::until_done(std::make_shared<Job>(job_ends, job));
+  *was_done = done->done();
 }
 
 class TaskTest : public engine_test::EngineFixture {
@@ -257,3 +288,35 @@ TEST_F(TaskTest, AFailingTaskEndsAloneAndTheFramesGoOn) {
 }
 
 }  // namespace
+
+TEST_F(TaskTest, AnAwaitedTaskGivesItsValueAfterItsWaits) {
+  int ends = 0, out = -1;
+  probe("Dono").start_task(keeps_value(&ends, &out));
+  engine().run_frames(1);
+  EXPECT_EQ(out, -1) << "the first name waits a frame";
+  engine().run_frames(2);
+  EXPECT_EQ(out, 9);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(engine().scheduler().count(), 0u);
+}
+
+TEST_F(TaskTest, UntilDoneKeepsTheJobAliveAndEndsItOnce) {
+  for (bool finish : {true, false}) {
+    SCOPED_TRACE(finish ? "the job finishes" : "the task is stopped while it waits");
+    Job* job = nullptr;
+    int job_ends = 0;
+    bool was_done = false;
+    probe("Dono").start_task(waits_for_job(&job, &job_ends, &was_done));
+    engine().run_frames(3);
+    ASSERT_EQ(job_ends, 0) << "the awaiter owns the job while the task waits";
+    if (finish) {
+      job->finished = true;
+      engine().run_frames(1);
+    } else {
+      probe("Dono").stop_all_tasks();
+    }
+    EXPECT_EQ(was_done, finish);
+    EXPECT_EQ(job_ends, 1);
+    EXPECT_EQ(engine().scheduler().count(), 0u);
+  }
+}
