@@ -76,7 +76,7 @@ class ControleInfos {
   // Address, device path and record are taken once, when it starts. Calls `callback` exactly
   // once: true when the file was saved and recorded, false after a failure (message shown).
   // Runs as a task of the component that starts it (ControleInfos_video.cpp).
-  static platform::Task DownloadVideo(std::function<void(bool)> callback);
+  static platform::Task<> DownloadVideo(std::function<void(bool)> callback);
 
   // The first existing mount point of the SD card candidates, "" when none (the storage
   // subsystem defines it, next to the rest of the storage probe).

@@ -51,7 +51,7 @@ bool renomeia(const std::string& de, const std::string& para) {
 
 // Waits for the transfer, showing its progress; cancels it when no byte arrives for the stall
 // time (wall-clock time: a stalled network does not follow the frame clock). True when stalled.
-platform::Task acompanha(platform::net::HttpRequest* pedido, bool* parou) {
+platform::Task<> acompanha(platform::net::HttpRequest* pedido, bool* parou) {
   using relogio = std::chrono::steady_clock;
   const auto limite = std::chrono::seconds(segundos_parado());
   std::uint64_t recebidos = 0;
@@ -77,7 +77,7 @@ std::string ControleInfos::URLVideo() {
   return "http://" + servidor + "/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/";
 }
 
-platform::Task ControleInfos::DownloadVideo(std::function<void(bool)> callback) {
+platform::Task<> ControleInfos::DownloadVideo(std::function<void(bool)> callback) {
   InstanciaLoading();
   // Everything the download needs is taken now: later taps cannot change it mid-transfer.
   const core::video::Selecao selecao = core::video::selecao_atual();
@@ -113,7 +113,7 @@ platform::Task ControleInfos::DownloadVideo(std::function<void(bool)> callback) 
     const std::string parcial = caminho + kSufixoParcial;
     std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, parcial);
     bool parou = false;
-    platform::Task espera = acompanha(pedido.get(), &parou);
+    platform::Task<> espera = acompanha(pedido.get(), &parou);
     co_await espera;
     if (pedido->failed()) {
       erro = parou ? "sem dados por " + std::to_string(segundos_parado()) + " s" : pedido->error();

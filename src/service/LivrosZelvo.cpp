@@ -1,20 +1,15 @@
 #include "service/LivrosZelvo.h"
 
-#include <charconv>
 #include <optional>
 
+#include "core/texto.h"
 #include "service/respostas.h"
 
 std::vector<std::string> LivrosZelvo::Livros;
 
 namespace service {
 
-bool numero(std::string_view texto, int& valor) {
-  if (!texto.empty() && texto.front() == '+') texto.remove_prefix(1);
-  if (texto.empty()) return false;
-  auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-  return erro == std::errc() && fim == texto.data() + texto.size();
-}
+bool numero(std::string_view texto, int& valor) { return core::numero(texto, valor); }
 
 }  // namespace service
 

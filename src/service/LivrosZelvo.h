@@ -23,7 +23,7 @@ class LivrosZelvo {
 
 namespace service {
 
-// A decimal integer in the whole text (an optional sign, digits); false for "", " 3", "3a".
+// Forwards to core::numero (core/texto.h), which every caller is to use.
 bool numero(std::string_view texto, int& valor);
 
 }  // namespace service

@@ -1,5 +1,7 @@
 #include "service/respostas.h"
 
+#include "core/texto.h"
+
 namespace service {
 
 namespace {
@@ -24,19 +26,7 @@ std::optional<std::string> depois_do_marcador(std::string_view pagina, std::stri
 
 }  // namespace
 
-std::vector<std::string> divide(std::string_view texto, char separador) {
-  std::vector<std::string> pecas;
-  std::size_t inicio = 0;
-  while (true) {
-    std::size_t at = texto.find(separador, inicio);
-    if (at == std::string_view::npos) {
-      pecas.emplace_back(texto.substr(inicio));
-      return pecas;
-    }
-    pecas.emplace_back(texto.substr(inicio, at - inicio));
-    inicio = at + 1;
-  }
-}
+std::vector<std::string> divide(std::string_view texto, char separador) { return core::divide(texto, separador); }
 
 std::optional<std::string> extrai_payload(std::string_view pagina) {
   return depois_do_marcador(pagina, "\"Label1\">");

@@ -10,7 +10,7 @@
 
 namespace service {
 
-// Splits at every separator, keeping empty pieces ("a*b*" gives "a", "b", "").
+// Forwards to core::divide (core/texto.h), which every caller is to use.
 std::vector<std::string> divide(std::string_view texto, char separador);
 
 // The "Label1" payload: the text after the marker `Label1">` up to the next "<". Nothing when

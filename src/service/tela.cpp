@@ -1,37 +1,20 @@
 #include "service/tela.h"
 
+#include "core/kit.h"
 #include "platform/scene/engine.h"
-#include "platform/scene/object.h"
-#include "platform/widgets/controls.h"
-#include "platform/widgets/label.h"
 
+// Forwarding to the screen kit (core/kit.h) while the callers move onto it.
 namespace service {
 
-void mostra(platform::Object* o) {
-  if (o) o->set_active(true);
-}
+void mostra(platform::Object* o) { core::mostra(o); }
+void esconde(platform::Object* o) { core::esconde(o); }
+platform::Label* rotulo(platform::Object* o) { return core::rotulo(o); }
+void define_rotulo(platform::Object* o, const std::string& texto) { core::define_rotulo(o, texto); }
+platform::InputField* campo(platform::Object* o) { return core::campo(o); }
+std::string texto_do_campo(platform::Object* o) { return core::texto_do_campo(o); }
 
-void esconde(platform::Object* o) {
-  if (o) o->set_active(false);
-}
-
-platform::Label* rotulo(platform::Object* o) { return o ? o->get_in_children<platform::Label>() : nullptr; }
-
-void define_rotulo(platform::Object* o, const std::string& texto) {
-  if (platform::Label* l = rotulo(o)) l->set_text(texto);
-}
-
-platform::InputField* campo(platform::Object* o) { return o ? o->get_in_children<platform::InputField>() : nullptr; }
-
-std::string texto_do_campo(platform::Object* o) {
-  platform::InputField* f = campo(o);
-  return f ? f->text() : std::string();
-}
-
-void carrega_cena(const std::string& nome) { platform::Engine::current()->scenes().load(nome); }
-
-void carrega_cena_inicial() { platform::Engine::current()->scenes().load(0); }
-
-void descarrega_cena(const std::string& nome) { platform::Engine::current()->scenes().unload(nome); }
+void carrega_cena(const std::string& nome) { core::Tela(platform::Engine::current()).carrega_cena(nome); }
+void carrega_cena_inicial() { core::Tela(platform::Engine::current()).carrega_cena_inicial(); }
+void descarrega_cena(const std::string& nome) { core::Tela(platform::Engine::current()).descarrega_cena(nome); }
 
 }  // namespace service

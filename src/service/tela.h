@@ -1,6 +1,5 @@
 #pragma once
-// Small null-safe helpers the login and password screens share: show, hide, the text label of a
-// notice object, the text of an input field, and scene loads.
+// The screen helpers before the screen kit: each forwards to core/kit.h, which new code uses.
 
 #include <string>
 

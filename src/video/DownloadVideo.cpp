@@ -108,7 +108,7 @@ void DownloadVideo::start() {
   start_task(TarefaArquivo());
 }
 
-platform::Task DownloadVideo::TarefaArquivo() {
+platform::Task<> DownloadVideo::TarefaArquivo() {
   platform::log::info("ID ::: " + id);
   platform::net::HttpClient* http = platform::Engine::current()->services().http;
   if (!core::video::id_decimal(id) || !http) {

@@ -61,7 +61,7 @@ class DownloadVideo : public platform::Component, public service::DownloadVideoA
   void Voltar();
   void ContinuaDownloadAutorizado() override { CliqueDownload(GuardaStr, GuardaBtn.get()); }
 
-  platform::Task TarefaArquivo();
+  platform::Task<> TarefaArquivo();
 
   static void reset();
 

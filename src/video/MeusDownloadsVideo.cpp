@@ -66,7 +66,7 @@ void MeusDownloadsVideo::contarLivros() {
   }
 }
 
-platform::Task MeusDownloadsVideo::Capa(std::string id, platform::Object* CapaLivro) {
+platform::Task<> MeusDownloadsVideo::Capa(std::string id, platform::Object* CapaLivro) {
   platform::log::info("CAPA >>>>>>>> ");
   return video::capa_video(*CapaLivro, std::move(id));
 }

@@ -32,7 +32,7 @@ class MeusDownloadsVideo : public platform::Component {
   void CliqueMenu(int id);
   void CliqueAjuda();
   void SenhaAdm();
-  platform::Task Capa(std::string id, platform::Object* CapaLivro);
+  platform::Task<> Capa(std::string id, platform::Object* CapaLivro);
 };
 
 // The books of the saved video downloads, each with its number of videos, in the order of each

@@ -14,7 +14,7 @@ const char* verdade(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 
-platform::Task capa_video(platform::Object& alvo, std::string id) {
+platform::Task<> capa_video(platform::Object& alvo, std::string id) {
   platform::net::HttpClient* http = platform::Engine::current()->services().http;
   if (!http) co_return;
   std::shared_ptr<platform::net::HttpRequest> servidor = http->get_picture(content::endereco_capa_servidor(id));

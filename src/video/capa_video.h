@@ -13,6 +13,6 @@ class Object;
 
 namespace video {
 
-platform::Task capa_video(platform::Object& alvo, std::string id);
+platform::Task<> capa_video(platform::Object& alvo, std::string id);
 
 }  // namespace video

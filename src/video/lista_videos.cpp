@@ -20,7 +20,7 @@ std::vector<std::string> linhas_da_lista(const std::string& corpo) {
   }
 }
 
-platform::Task PedeListaVideos() {
+platform::Task<> PedeListaVideos() {
   platform::Services& servicos = platform::Engine::current()->services();
   if (!servicos.http || !servicos.settings) co_return;
   std::shared_ptr<platform::net::HttpRequest> pedido = servicos.http->get_text(service::url_modulov(*servicos.settings));

@@ -15,6 +15,6 @@ std::vector<std::string> linhas_da_lista(const std::string& corpo);
 
 // Requests the list; an answer with a good status replaces the stored list, a failed transfer or
 // an error status only logs.
-platform::Task PedeListaVideos();
+platform::Task<> PedeListaVideos();
 
 }  // namespace video

@@ -25,6 +25,7 @@ TEST_F(Estado, PegaNomeFindsTheNameOfTheFirstRecordWithTheId) {
       {"1|Kids 1*x|Mau*7|Teens 7", 7, ""},      // a non-numeric id stops the search
       {"1|Kids 1*|Vazio*7|Teens 7", 7, ""},     // so does an empty one
       {"007|Zeros", 7, "Zeros"},               // the id is compared as a number
+      {"1|Kids 1*\n7|Teens 7*\n", 7, "Teens 7"},  // a line break after each "*" is white space
       {"", 0, ""},
   };
   for (const auto& c : cases) {

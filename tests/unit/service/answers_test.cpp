@@ -93,6 +93,10 @@ TEST(BookRecords, NameAndVersionStopAtTheFirstRecordWithoutANumber) {
     EXPECT_EQ(LivrosZelvo::pegaNomeLivro(c.id), c.nome) << c.id;
     EXPECT_EQ(LivrosZelvo::pegaVersao(c.id), c.versao) << c.id;
   }
+  // A list with a line break after each "*" reads the same: ids and versions around white space.
+  LivrosZelvo::Carrega("1|Inglês 1|a|b|c|d|e|f|3*\r\n12|Inglês 12|a|b|c|d|e|f| 7 *\n");
+  EXPECT_EQ(LivrosZelvo::pegaNomeLivro(12), "Inglês 12");
+  EXPECT_EQ(LivrosZelvo::pegaVersao(12), 7);
   LivrosZelvo::Carrega("x|Errado*2|Inglês 2|a|b|c|d|e|f|2*");
   EXPECT_EQ(LivrosZelvo::pegaNomeLivro(2), "");
   EXPECT_EQ(LivrosZelvo::pegaVersao(2), 0);
