@@ -89,7 +89,7 @@ void ListaLivrosDow::Lista() {
   monta_lista();
 }
 
-platform::Task ListaLivrosDow::BuscaLivros() {
+platform::Task<> ListaLivrosDow::BuscaLivros() {
   co_await platform::next_frame();  // the controls clear the status line as they start
   mostra_status(kBuscando);
   auto pedido = service::pede_lista_livros();
