@@ -324,8 +324,10 @@ TEST_F(BaixaLivros, SemListaGuardadaATelaBuscaOsLivros) {
   ASSERT_TRUE(w_->tap("recarrega"));
   ASSERT_TRUE(espera([&] { return texto("textoLoading") == ListaLivrosDow::kBuscando; }, 1));
   ASSERT_TRUE(espera([&] { return livro(3) && livro(7); }, 30));
-  EXPECT_EQ(texto("textoLoading"), "");
+  EXPECT_TRUE(w_->find("Loading")->active_self());  // over the new rows until they have started
+  w_->frame();
   EXPECT_FALSE(w_->find("Loading")->active_self());
+  EXPECT_EQ(texto("textoLoading"), "");
   EXPECT_NE(prefs().string("LivrosDisponiveis").find("7|Inglês 7"), std::string::npos);
   EXPECT_TRUE(botao(livro(7))->interactable());
   // The list is stored: the next opening builds it at once.
