@@ -51,6 +51,8 @@ const platform::Settings& Tela::ajustes() const {
   return *engine_->services().settings;
 }
 
+const platform::Settings& Tela::plataforma() const { return ajustes(); }
+
 platform::net::HttpClient& Tela::http() const {
   if (!engine_ || !engine_->services().http) throw std::logic_error("kit: no HTTP client without a running player");
   return *engine_->services().http;

@@ -84,9 +84,13 @@ class Tela {
   // Makes every write so far durable on the disk; only the saved-record writers call it.
   void salva_preferencias() const;
 
-  // The settings, the HTTP client and the credential store of the running player. http() and
-  // ajustes() need a running engine with its services (every scene has one).
+  // The settings, the HTTP client and the credential store of the running player; they need a
+  // running engine with its services (every scene has one). ajustes(): the school's settings
+  // (production_server, video_server, probe_address, recovery_site, platform_site, select_key);
+  // plataforma(): the device's (data_folder, ca_file, device_root, application_id, asset_folder,
+  // audio_output, android()).
   const platform::Settings& ajustes() const;
+  const platform::Settings& plataforma() const;
   platform::net::HttpClient& http() const;
   platform::store::CredentialStore* credenciais() const;
 
