@@ -43,6 +43,9 @@
 
 #include "core/chaves.h"
 #include "core/texto.h"
+#include "platform/host/settings.h"
+#include "platform/net/http.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 class Component;
@@ -50,10 +53,6 @@ class Engine;
 class Object;
 class Label;
 class InputField;
-struct Settings;
-namespace net {
-class HttpClient;
-}
 namespace store {
 class Preferences;
 class CredentialStore;
