@@ -8,6 +8,7 @@
 #include "app/prefs_command.h"
 #include "app/version.h"
 #include "platform/host/install_location.h"
+#include "platform/media/mpv_library.h"
 #include "platform/host/settings.h"
 
 int main(int argc, char** argv) {
@@ -22,10 +23,6 @@ int main(int argc, char** argv) {
   }
   if (options->help) {
     std::fputs(app::usage(), stdout);
-    return 0;
-  }
-  if (options->version) {
-    std::fputs(app::version_report().c_str(), stdout);
     return 0;
   }
   platform::Settings settings;
@@ -45,6 +42,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "estante: --audio-out: %s\n", e->c_str());
       return 2;
     }
+  if (options->version) {
+    platform::media::set_media_library(settings.media_library);
+    std::fputs(app::version_report().c_str(), stdout);
+    return 0;
+  }
   if (options->assets_dir.empty()) options->assets_dir = platform::default_assets_folder();
 
   if (!options->prefs_command.empty()) return app::run_prefs_command(settings.data_folder, options->prefs_command);

@@ -73,6 +73,7 @@ Settings (config file lines "key = value", or --set key=value; "-" may stand for
   audio_output       device, null or pcm:FILE (--audio-out)
   video_stall_seconds  a video download that receives nothing this long fails (default 30)
   device_description the operating system's description the device reports
+  media_library      the media library opened after the first frame (libmpv.so.2)
 )";
 }
 

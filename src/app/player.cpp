@@ -11,6 +11,8 @@
 #include "platform/host/files.h"
 #include "platform/host/screen.h"
 #include "platform/host/log.h"
+#include "platform/media/audio_player.h"
+#include "platform/media/mpv_library.h"
 #include "platform/media/output.h"
 #include "platform/net/http.h"
 #include "platform/scene/design_loader.h"
@@ -65,6 +67,7 @@ bool Player::start() {
   platform::log::set_file(data + "/estante.log");
   platform::log::info("ESTANTE ::: start");
   platform::media::set_default_output(media_output(settings_.audio_output));
+  platform::media::set_media_library(settings_.media_library);
 
   if (!open_stores(runtime_, data)) {
     std::fprintf(stderr, "estante: cannot open the preference store in %s\n", data.c_str());
@@ -165,6 +168,11 @@ void Player::follow_screen_requests() {
 bool Player::frame_once() {
   double started = wall_seconds();
   runtime_.engine->frame();
+  // The media library is opened, and a player core started, behind the first frame.
+  if (!media_warmed_) {
+    media_warmed_ = true;
+    platform::media::AudioPlayer::warm_up();
+  }
   follow_screen_requests();
   if (driver_ && !driver_->step()) return false;
   pace_frame(started);

@@ -40,6 +40,7 @@ class Player {
   bool quit_ = false;
   int screen_requests_seen_ = 0;
   bool never_sleep_ = false;
+  bool media_warmed_ = false;
 };
 
 // Registers every component type that screen designs may name.

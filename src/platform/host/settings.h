@@ -78,6 +78,7 @@ struct Settings {
   // Android API level from it).
   std::string device_description { "Android OS 9 / API-28 (PKQ1.180904.001)" };
   AudioOutput audio_output;
+  std::string media_library { "libmpv.so.2" };  // opened at run time, after the first frame
   int video_stall_seconds { 30 };
 
   bool android() const { return platform == HostPlatform::Android; }

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
+#include <mutex>
 #include <numbers>
 #include <string_view>
+#include <thread>
 
 #include "platform/media/media_path.h"
 #include "platform/media/mpv_core.h"
+#include "platform/media/mpv_library.h"
 
 namespace platform::media {
 namespace {
@@ -39,18 +43,92 @@ double rms_of(const mpv_event_property& property) {
   return 0;
 }
 
+std::unique_ptr<MpvCore> make_audio_core(const MediaOutput& output) {
+  auto core = std::make_unique<MpvCore>(audio_options(output));
+  core->observe(meter_id, "af-metadata/meter", MPV_FORMAT_NODE);
+  return core;
+}
+
+bool same_output(const MediaOutput& a, const MediaOutput& b) {
+  return a.kind == b.kind && a.pcm_file == b.pcm_file && a.untimed == b.untimed;
+}
+
+// One started core kept for the application's life: made ahead of the first track and handed
+// back by each player that goes, so a track tap only loads its file. A Pcm core is never kept,
+// since it holds a numbered output file.
+struct WarmCore {
+  std::mutex mutex;
+  std::unique_ptr<MpvCore> core;
+  MediaOutput output;
+  std::shared_future<void> made;
+
+  // A process that ends while the worker still opens the library waits for it first.
+  ~WarmCore() {
+    if (made.valid()) made.wait();
+  }
+};
+
+WarmCore& warm_core() {
+  make_media_library_state();  // made first, so it outlives the kept core at exit
+  static WarmCore instance;
+  return instance;
+}
+
+std::unique_ptr<MpvCore> take_core(const MediaOutput& output) {
+  WarmCore& warm = warm_core();
+  std::shared_future<void> made;
+  {
+    std::lock_guard lock(warm.mutex);
+    made = warm.made;
+  }
+  if (made.valid()) made.wait();
+  std::lock_guard lock(warm.mutex);
+  if (warm.core && same_output(warm.output, output)) return std::move(warm.core);
+  return make_audio_core(output);
+}
+
+void give_back(std::unique_ptr<MpvCore> core, const MediaOutput& output) {
+  if (!core->valid() || output.kind == MediaOutput::Kind::Pcm) return;
+  core->on_property = nullptr;
+  core->unload();
+  core->set_paused(true);
+  WarmCore& warm = warm_core();
+  std::lock_guard lock(warm.mutex);
+  if (warm.core) return;
+  warm.core = std::move(core);
+  warm.output = output;
+}
+
 }  // namespace
 
-AudioPlayer::AudioPlayer(const MediaOutput& output)
-    : core_(std::make_unique<MpvCore>(audio_options(output))) {
-  core_->observe(meter_id, "af-metadata/meter", MPV_FORMAT_NODE);
+void AudioPlayer::warm_up() {
+  WarmCore& warm = warm_core();
+  std::lock_guard lock(warm.mutex);
+  if (warm.made.valid()) return;
+  const MediaOutput output = default_output();
+  std::packaged_task<void()> make([output] {
+    if (!media_library_loaded() || output.kind == MediaOutput::Kind::Pcm) return;
+    auto core = make_audio_core(output);
+    if (!core->valid()) return;
+    WarmCore& w = warm_core();
+    std::lock_guard inner(w.mutex);
+    if (!w.core) {
+      w.core = std::move(core);
+      w.output = output;
+    }
+  });
+  warm.made = make.get_future().share();
+  std::thread(std::move(make)).detach();
+}
+
+AudioPlayer::AudioPlayer(const MediaOutput& output) : output_(output), core_(take_core(output)) {
   core_->on_property = [this](std::uint64_t id, const mpv_event_property& property) {
     if (id == meter_id) measured_rms_ = rms_of(property);
   };
   core_->set_volume(volume_);
 }
 
-AudioPlayer::~AudioPlayer() = default;
+AudioPlayer::~AudioPlayer() { give_back(std::move(core_), output_); }
 
 void AudioPlayer::load(const std::string& url) {
   measured_rms_ = 0;

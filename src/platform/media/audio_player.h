@@ -20,6 +20,9 @@ class MpvCore;
 class AudioPlayer {
  public:
   explicit AudioPlayer(const MediaOutput& output = default_output());
+  // Opens the media library and starts a core for the default output on a worker thread, so the
+  // first player only loads its file. Call once the first frame is on screen; later calls do nothing.
+  static void warm_up();
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -55,6 +58,7 @@ class AudioPlayer {
   const std::string& output_file() const;  // the WAV file in Pcm mode
 
  private:
+  MediaOutput output_;
   std::unique_ptr<MpvCore> core_;
   float volume_ = 1;
   double measured_rms_ = 0;  // linear, before the volume

@@ -2,11 +2,14 @@
 
 #include <mpv/client.h>
 
+#include "platform/media/mpv_library.h"
+
 namespace platform {
 
 std::string media_library_version() {
   const unsigned long api = mpv_client_api_version();
   const std::string api_text = std::to_string(api >> 16) + "." + std::to_string(api & 0xffff);
+  if (!media::media_library_loaded()) return "missing (" + media::media_library_error() + ")";
   mpv_handle* handle = mpv_create();
   if (!handle) return "not available (client API " + api_text + ")";
   std::string version = "libmpv";

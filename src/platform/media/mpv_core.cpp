@@ -52,8 +52,10 @@ double mpv_volume_for(float volume) {
 }
 
 MpvCore::MpvCore(const CoreOptions& options) {
-  // libmpv refuses to start under a numeric locale with a decimal comma.
-  std::setlocale(LC_NUMERIC, "C");
+  // libmpv refuses to start under a numeric locale with a decimal comma. Only changed when it is
+  // not "C" already: a core may be started on a worker thread while the interface thread runs.
+  if (const char* numeric = std::setlocale(LC_NUMERIC, nullptr); !numeric || std::string_view(numeric) != "C")
+    std::setlocale(LC_NUMERIC, "C");
   handle_ = mpv_create();
   if (!handle_) {
     log::error("MPV ::: cannot create a player core");

@@ -44,6 +44,18 @@ TEST(Install, TheInstalledPlayerFindsItsAssetsAndWalksToTheBookshelf) {
       work);
   ASSERT_EQ(road.exit_code, 0) << road.output;
 
+  // Where the media library cannot be opened, the same road still reaches the bookshelf.
+  Finished without_media = test_support::run_program(
+      prefix + "/bin/estante",
+      {"--headless", "--fast-clock", "--data-dir", work + "/data-without-media", "--audio-out", "null",
+       "--set", "media_library=libestante-no-such-media-library.so",
+       "--set", "production_server=" + server, "--set", "ca_file=" + school.ca_file(),
+       "--set", std::string("select_key=") + school_fixture::kSelectKey,
+       "--set", "probe_address=" + school.https("/probe"), "--set", "device_root=" + work + "/device",
+       "--screenshot-dir", work, "--script", "road.txt"},
+      work);
+  EXPECT_EQ(without_media.exit_code, 0) << without_media.output;
+
   Finished version = test_support::run_program(prefix + "/bin/estante", {"--version"}, work);
   ASSERT_EQ(version.exit_code, 0) << version.output;
   EXPECT_TRUE(version.output.starts_with(std::string("estante ") + ESTANTE_VERSION + "\n")) << version.output;

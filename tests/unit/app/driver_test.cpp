@@ -272,7 +272,8 @@ TEST_F(DriverTest, HelpAndReadmeExplainEveryFlagScriptLineAndSetting) {
                                  "expect-pref", "screenshot", "dump-tree", "quit", "line N:"};
   // Every setting the player reads, as the settings list them, in the help and in the README's table.
   std::string readme = read_file(std::string(ESTANTE_SOURCE_DIR) + "/README.md");
-  std::istringstream settings(platform::Settings{}.describe_safe());
+  const platform::Settings defaults;
+  std::istringstream settings(defaults.describe_safe());
   for (std::string line; std::getline(settings, line);) {
     std::string key = line.substr(0, line.find(' '));
     words.push_back("  " + key + " ");

@@ -1,0 +1,175 @@
+#include "platform/media/mpv_library.h"
+
+#include <dlfcn.h>
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "platform/host/log.h"
+
+namespace platform::media {
+namespace {
+
+// Every libmpv function the players use. A new call elsewhere needs its line here and a forwarder
+// below; the link fails until both exist, since libmpv is not linked.
+#define ESTANTE_MPV_FUNCTIONS(X)                                                                       \
+  X(mpv_client_api_version) X(mpv_error_string) X(mpv_free) X(mpv_create) X(mpv_initialize)           \
+  X(mpv_terminate_destroy) X(mpv_set_option_string) X(mpv_command) X(mpv_command_async)               \
+  X(mpv_set_property) X(mpv_set_property_string) X(mpv_set_property_async) X(mpv_get_property)        \
+  X(mpv_get_property_string) X(mpv_observe_property) X(mpv_request_log_messages) X(mpv_wait_event)    \
+  X(mpv_set_wakeup_callback) X(mpv_free_node_contents) X(mpv_render_context_create)                   \
+  X(mpv_render_context_set_update_callback) X(mpv_render_context_update)                              \
+  X(mpv_render_context_render) X(mpv_render_context_free)
+
+struct Api {
+#define ESTANTE_MPV_FIELD(name) decltype(&::name) name = nullptr;
+  ESTANTE_MPV_FUNCTIONS(ESTANTE_MPV_FIELD)
+#undef ESTANTE_MPV_FIELD
+};
+
+struct Library {
+  std::mutex mutex;
+  std::string name = "libmpv.so.2";
+  bool started = false;
+  std::shared_future<bool> loaded;
+  Api api;
+  std::string error;
+};
+
+Library& library() {
+  static Library instance;
+  return instance;
+}
+
+// Runs once, on the worker or on the first caller.
+bool open_library(Library& l, const std::string& name) {
+  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* reason = dlerror();
+    l.error = reason ? reason : "cannot open " + name;
+    log::error("MPV ::: the media library cannot be opened: " + l.error);
+    return false;
+  }
+  Api api;
+#define ESTANTE_MPV_RESOLVE(fn) api.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn));
+  ESTANTE_MPV_FUNCTIONS(ESTANTE_MPV_RESOLVE)
+#undef ESTANTE_MPV_RESOLVE
+  if (!api.mpv_create || !api.mpv_initialize || !api.mpv_terminate_destroy || !api.mpv_wait_event) {
+    l.error = name + " lacks the client functions";
+    log::error("MPV ::: " + l.error);
+    return false;  // the handle stays open: harmless, and never opened twice
+  }
+  l.api = api;
+  return true;
+}
+
+std::shared_future<bool> start(bool on_worker) {
+  Library& l = library();
+  std::lock_guard lock(l.mutex);
+  if (!l.started) {
+    l.started = true;
+    std::packaged_task<bool()> task([&l, name = l.name] { return open_library(l, name); });
+    l.loaded = task.get_future().share();
+    if (on_worker) std::thread(std::move(task)).detach();
+    else task();
+  }
+  return l.loaded;
+}
+
+const Api* api() { return start(false).get() ? &library().api : nullptr; }
+
+}  // namespace
+
+void set_media_library(const std::string& name) {
+  Library& l = library();
+  std::lock_guard lock(l.mutex);
+  if (!l.started) l.name = name;
+}
+
+void start_loading_media_library() { start(true); }
+
+void make_media_library_state() { library(); }
+
+bool media_library_loaded() { return api() != nullptr; }
+
+std::string media_library_error() {
+  if (media_library_loaded()) return {};
+  return library().error;
+}
+
+}  // namespace platform::media
+
+// The forwarders. Each fails as libmpv does when it has nothing to work on.
+using platform::media::api;
+
+extern "C" {
+
+unsigned long mpv_client_api_version(void) {
+  const auto* a = api();
+  return a && a->mpv_client_api_version ? a->mpv_client_api_version() : MPV_CLIENT_API_VERSION;
+}
+const char* mpv_error_string(int error) {
+  const auto* a = api();
+  return a && a->mpv_error_string ? a->mpv_error_string(error) : "media library not available";
+}
+void mpv_free(void* data) {
+  if (const auto* a = api(); a && a->mpv_free) a->mpv_free(data);
+}
+mpv_handle* mpv_create(void) {
+  const auto* a = api();
+  return a ? a->mpv_create() : nullptr;
+}
+// The functions below take a handle or context, which only an open library can have given.
+int mpv_initialize(mpv_handle* ctx) { return api()->mpv_initialize(ctx); }
+void mpv_terminate_destroy(mpv_handle* ctx) { api()->mpv_terminate_destroy(ctx); }
+int mpv_set_option_string(mpv_handle* ctx, const char* name, const char* data) {
+  return api()->mpv_set_option_string(ctx, name, data);
+}
+int mpv_command(mpv_handle* ctx, const char** args) { return api()->mpv_command(ctx, args); }
+int mpv_command_async(mpv_handle* ctx, uint64_t reply_userdata, const char** args) {
+  return api()->mpv_command_async(ctx, reply_userdata, args);
+}
+int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void* data) {
+  return api()->mpv_set_property(ctx, name, format, data);
+}
+int mpv_set_property_string(mpv_handle* ctx, const char* name, const char* data) {
+  return api()->mpv_set_property_string(ctx, name, data);
+}
+int mpv_set_property_async(mpv_handle* ctx, uint64_t reply_userdata, const char* name, mpv_format format,
+                           void* data) {
+  return api()->mpv_set_property_async(ctx, reply_userdata, name, format, data);
+}
+int mpv_get_property(mpv_handle* ctx, const char* name, mpv_format format, void* data) {
+  return api()->mpv_get_property(ctx, name, format, data);
+}
+char* mpv_get_property_string(mpv_handle* ctx, const char* name) {
+  return api()->mpv_get_property_string(ctx, name);
+}
+int mpv_observe_property(mpv_handle* mpv, uint64_t reply_userdata, const char* name, mpv_format format) {
+  return api()->mpv_observe_property(mpv, reply_userdata, name, format);
+}
+int mpv_request_log_messages(mpv_handle* ctx, const char* min_level) {
+  return api()->mpv_request_log_messages(ctx, min_level);
+}
+mpv_event* mpv_wait_event(mpv_handle* ctx, double timeout) { return api()->mpv_wait_event(ctx, timeout); }
+void mpv_set_wakeup_callback(mpv_handle* ctx, void (*cb)(void* d), void* d) {
+  api()->mpv_set_wakeup_callback(ctx, cb, d);
+}
+void mpv_free_node_contents(mpv_node* node) { api()->mpv_free_node_contents(node); }
+int mpv_render_context_create(mpv_render_context** res, mpv_handle* mpv, mpv_render_param* params) {
+  return api()->mpv_render_context_create(res, mpv, params);
+}
+void mpv_render_context_set_update_callback(mpv_render_context* ctx, mpv_render_update_fn callback,
+                                            void* callback_ctx) {
+  api()->mpv_render_context_set_update_callback(ctx, callback, callback_ctx);
+}
+uint64_t mpv_render_context_update(mpv_render_context* ctx) { return api()->mpv_render_context_update(ctx); }
+int mpv_render_context_render(mpv_render_context* ctx, mpv_render_param* params) {
+  return api()->mpv_render_context_render(ctx, params);
+}
+void mpv_render_context_free(mpv_render_context* ctx) { api()->mpv_render_context_free(ctx); }
+
+}  // extern "C"
