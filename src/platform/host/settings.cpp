@@ -34,7 +34,7 @@ SettingsError take_text(std::string_view key, std::string_view value, bool valid
   return std::nullopt;
 }
 
-const std::array<Field, 15> kFields = {{
+const Field kFields[] = {
     {"production_server",
      [](Settings& s, std::string_view v) { return take("production_server", values::server_address(v, kProductionPort), s.production_server); },
      [](const Settings& s) { return s.production_server.authority(); }},
@@ -88,7 +88,7 @@ const std::array<Field, 15> kFields = {{
     {"device_description",
      [](Settings& s, std::string_view v) { s.device_description = std::string(v); return SettingsError(); },
      [](const Settings& s) { return s.device_description; }},
-}};
+};
 
 std::string normalized_key(std::string_view key) {
   std::string normal(key);
