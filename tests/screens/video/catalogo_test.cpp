@@ -10,6 +10,7 @@
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
 #include "platform/scene/engine.h"
+#include "platform/widgets/back_action.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
 #include "screens/video/mundo_video.h"
@@ -26,8 +27,9 @@ const std::string kFalha = "Erro ao realiazar o download, por favor tente novame
 class Catalogo : public MundoVideo {
  protected:
   bool player_aberto() { return w().loaded("CenaVideo"); }
+  // Escape closes the player as its close button does, while it still prepares the video too.
   void fecha_player() {
-    ASSERT_TRUE(w().tap("FecharVideo"));
+    ASSERT_TRUE(platform::offer_back_action());
     w().frame();
     ASSERT_FALSE(player_aberto());
   }
@@ -95,8 +97,7 @@ TEST_F(Catalogo, UmVideoBaixaNaPastaDoModuloERegistraUmaVez) {
   EXPECT_FALSE(marcador_visivel("Aula 1.mp4"));
   // A second tap plays the file on the device: no new transfer, no new record.
   ASSERT_TRUE(toca("Aula 1.mp4"));
-  EXPECT_FALSE(w().find("CanvasLoading"));
-  ASSERT_TRUE(w().run_until([&] { return player_aberto(); }, 2));
+  ASSERT_TRUE(player_aberto()) << "at once: the loading overlay now is the player's own";
   EXPECT_EQ(registros_salvos(), esperado);
 }
 

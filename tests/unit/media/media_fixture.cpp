@@ -45,6 +45,12 @@ std::string MediaFolder::video_mp4() {
               "-shortest -pix_fmt yuv420p");
 }
 
+std::string MediaFolder::video_clip(const std::string& name, int seconds) {
+  const std::string d = std::to_string(seconds);
+  return make(name, "-f lavfi -i testsrc=size=320x240:rate=25:duration=" + d + " -f lavfi -i sine=frequency=440:duration=" +
+                        d + " -shortest -c:v libx264 -preset ultrafast -pix_fmt yuv420p");
+}
+
 double Wav::rms() const {
   if (samples.empty()) return 0;
   double sum = 0;

@@ -32,6 +32,8 @@ class MediaFolder {
   std::string sine_mp3();
   std::string beep_ogg();  // 880 Hz, 1 s
   std::string video_mp4();  // 160 x 120 test pattern, 25 frames/s, 2 s, with a sine track
+  // A moving 320 x 240 test pattern of `seconds` at 25 frames/s with a 440 Hz tone, in H.264.
+  std::string video_clip(const std::string& name, int seconds);
 
  private:
   std::string make(const std::string& name, const std::string& ffmpeg_arguments);
