@@ -86,13 +86,13 @@ void PlayerVideo::on_destroy() {
 
 void PlayerVideo::tocarVideo() { platform::media::play_full_screen_movie(arquivo_); }
 
-platform::Task PlayerVideo::HabilitaMenu(bool v, double tempo) {
+platform::Task<> PlayerVideo::HabilitaMenu(bool v, double tempo) {
   co_await platform::seconds(tempo);
   if (v) mostra(Menu);
   else esconde(Menu);
 }
 
-platform::Task PlayerVideo::Atualiza() {
+platform::Task<> PlayerVideo::Atualiza() {
   while (active_and_enabled()) {
     if (player && player->playing()) {
       escreve_tempo(0, video::paraTempo(player->time()));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 class Slider;
@@ -42,8 +43,8 @@ class PlayerVideo : public platform::Component {
   void Volta();
   void tocarVideo();
 
-  platform::Task HabilitaMenu(bool v, double tempo);
-  platform::Task Atualiza();
+  platform::Task<> HabilitaMenu(bool v, double tempo);
+  platform::Task<> Atualiza();
 
  protected:
   void on_destroy() override;

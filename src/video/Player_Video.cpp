@@ -145,7 +145,7 @@ void Player_Video::tira_carregando() {
   if (platform::Object* overlay = ControleInfos::CanvasInstanciado()) overlay->destroy();
 }
 
-platform::Task Player_Video::Preparando() {
+platform::Task<> Player_Video::Preparando() {
   co_await platform::seconds(0.2);
   if (pasta.empty()) {
     platform::log::info("NAO TEM PASTA ::: ");
@@ -335,30 +335,30 @@ std::string Player_Video::transHr(double valor, int qual) {
   return texto;
 }
 
-platform::Task Player_Video::tempoSumirBtn(platform::Object* btn) {
+platform::Task<> Player_Video::tempoSumirBtn(platform::Object* btn) {
   co_await platform::seconds(1);
   esconde(btn);
   podeArrastarBarra = true;
 }
 
-platform::Task Player_Video::tempoAparecerBtn() {
+platform::Task<> Player_Video::tempoAparecerBtn() {
   co_await platform::seconds(1);
   aguardandoInteracao = true;
   podeArrastarBarra = true;
 }
 
-platform::Task Player_Video::tempoSumirBtnPause() {
+platform::Task<> Player_Video::tempoSumirBtnPause() {
   co_await platform::seconds(1);
   contSemInteracao = 0;
 }
 
-platform::Task Player_Video::tempoDesbloquear() {
+platform::Task<> Player_Video::tempoDesbloquear() {
   co_await platform::seconds(1);
   if (auto* tween = tween_da_barra(BoxBarra)) tween->set_enabled(false);
   bloquearCliqueMenu = false;
 }
 
-platform::Task Player_Video::tempoSumirBarra(bool esconder) {
+platform::Task<> Player_Video::tempoSumirBarra(bool esconder) {
   co_await platform::seconds(esconder ? 4 : 0.5);
   co_await platform::seconds(1);
   if (esconder) cliqueTela = true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 class Button;
@@ -84,12 +85,12 @@ class Player_Video : public platform::Component {
   void tocarVideoExterno(const std::string& caminho);
   std::string transHr(double valor, int qual);
 
-  platform::Task Preparando();
-  platform::Task tempoSumirBtn(platform::Object* btn);
-  platform::Task tempoAparecerBtn();
-  platform::Task tempoSumirBtnPause();
-  platform::Task tempoDesbloquear();
-  platform::Task tempoSumirBarra(bool esconder);
+  platform::Task<> Preparando();
+  platform::Task<> tempoSumirBtn(platform::Object* btn);
+  platform::Task<> tempoAparecerBtn();
+  platform::Task<> tempoSumirBtnPause();
+  platform::Task<> tempoDesbloquear();
+  platform::Task<> tempoSumirBarra(bool esconder);
 
  protected:
   void awake() override;
