@@ -167,6 +167,8 @@ void DownloadVideo::instaciaBtnPasta() {
     const std::string s = modulo.video_unico();
     platform::Object* b = novo_botao(BtnPasta, s);
     if (!b) continue;
+    // A single video opens no folder: the folder button's arrow would promise one.
+    service::esconde(b->child(kSeta));
     ao_tocar(b, [this, s] { CliqueDownload(s, nullptr); });
     cada_marcador(b, [this, s](platform::Object* m) {
       ObjetoGuardado marcador(m);

@@ -48,6 +48,7 @@ class DownloadVideo : public platform::Component, public service::DownloadVideoA
 
   static inline const std::string kMsgCatalogo = "Não foi possível abrir o catálogo de vídeos.";
   static inline const std::string kMarcador = "BtnDownload";
+  static inline const std::string kSeta = "Seta";  // the folder arrow of a BtnPasta button
 
   void describe(platform::Fields& f) override;
   void handlers(platform::Handlers& h) override;
