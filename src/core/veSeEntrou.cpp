@@ -47,6 +47,10 @@ bool veSeEntrou::AjustaTela() {
   tela.set_resolution(1280, 720, true);
   engine->set_screen_size({1280, 720});
   tela.set_orientation(platform::Orientation::AutoRotation);
+  tela.set_rotation_allowed(platform::Orientation::LandscapeLeft, true);
+  tela.set_rotation_allowed(platform::Orientation::LandscapeRight, true);
+  tela.set_rotation_allowed(platform::Orientation::Portrait, false);
+  tela.set_rotation_allowed(platform::Orientation::PortraitUpsideDown, false);
   return largura > 0 && tela.width() == 1280 && tela.height() == 720 &&
          tela.orientation() == platform::Orientation::AutoRotation;
 }

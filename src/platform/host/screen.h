@@ -2,8 +2,9 @@
 // The screen: its size, the orientation the application asks for, and whether it may sleep.
 //
 // Desktop backend: the values are recorded here and the window honours them when it next looks
-// (a requested resolution resizes the window; the orientation only matters on a device, where the
-// desktop window is always landscape; never-sleep maps to the screen saver). Interface thread only.
+// (a requested resolution resizes the window; the orientation and the orientations automatic
+// rotation may turn to only matter on a device, where the desktop window is always landscape;
+// never-sleep maps to the screen saver). Interface thread only.
 
 namespace platform {
 
@@ -27,6 +28,17 @@ class Screen {
   Orientation orientation() const { return m_orientation; }
   void set_orientation(Orientation orientation) { m_orientation = orientation; }
 
+  // The orientations automatic rotation may turn the screen to: landscape either way round, no
+  // portrait, unless the application says otherwise.
+  bool rotation_allowed(Orientation orientation) const {
+    int i = static_cast<int>(orientation);
+    return i < kTurnable && m_rotation_allowed[i];
+  }
+  void set_rotation_allowed(Orientation orientation, bool allowed) {
+    int i = static_cast<int>(orientation);
+    if (i < kTurnable) m_rotation_allowed[i] = allowed;
+  }
+
   bool never_sleep() const { return m_never_sleep; }
   void set_never_sleep(bool never_sleep) { m_never_sleep = never_sleep; }
 
@@ -34,10 +46,12 @@ class Screen {
   int resolution_requests() const { return m_resolution_requests; }
 
  private:
+  static constexpr int kTurnable = 4;  // the four orientations before AutoRotation
   int m_width { 1280 };
   int m_height { 720 };
   bool m_fullscreen { false };
   Orientation m_orientation { Orientation::LandscapeLeft };
+  bool m_rotation_allowed[kTurnable] { false, false, true, true };
   bool m_never_sleep { false };
   int m_resolution_requests { 0 };
 };

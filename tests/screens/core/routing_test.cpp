@@ -92,12 +92,19 @@ TEST_F(Routing, WakeUpRecordsTheOldWidthAndAsksForLandscape1280x720) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     w.engine().set_screen_size({c.width, 600});
+    core::tela().set_rotation_allowed(platform::Orientation::Portrait, true);
+    core::tela().set_rotation_allowed(platform::Orientation::LandscapeRight, false);
     w.load("SD");
     EXPECT_EQ(w.prefs().string("screen"), c.screen);
     EXPECT_EQ(core::tela().width(), 1280);
     EXPECT_EQ(core::tela().height(), 720);
     EXPECT_TRUE(core::tela().fullscreen());
     EXPECT_EQ(core::tela().orientation(), platform::Orientation::AutoRotation);
+    // Automatic rotation turns to landscape either way round, never to portrait.
+    EXPECT_TRUE(core::tela().rotation_allowed(platform::Orientation::LandscapeLeft));
+    EXPECT_TRUE(core::tela().rotation_allowed(platform::Orientation::LandscapeRight));
+    EXPECT_FALSE(core::tela().rotation_allowed(platform::Orientation::Portrait));
+    EXPECT_FALSE(core::tela().rotation_allowed(platform::Orientation::PortraitUpsideDown));
     EXPECT_EQ(w.engine().screen_size().x, 1280);
     EXPECT_EQ(w.find("CanvasMensagem"), nullptr);  // no set-up failure to report
   }
