@@ -95,6 +95,7 @@ void Button::describe(Fields& f) {
   f.color("disabled_tint", disabled_tint_);
   f.flag("default", default_);
   f.flag("back", back_);
+  f.integer("hold_frames", hold_frames_);
   f.event("onClick", on_click_);
   f.event("onPress", on_press_);
   f.event("onRelease", on_release_);
@@ -115,13 +116,25 @@ void Button::draw(Renderer& r, const Rect& rect, float alpha) {
     face.a *= alpha * fade_alpha();
     r.fill_rect(rect, face);
   }
+  if (float built = hold_progress(); built > 0) {
+    r.fill_rect(rect, {0, 0, 0, 0.35f * built * alpha});
+    Color bar = style::kRed;
+    bar.a *= alpha;
+    r.fill_rect({rect.x, rect.y + rect.h - 8, rect.w * built, 8}, bar);
+  }
   // The keyboard focus: a ring just inside the face.
   if (focused_) r.outline_rect({rect.x + 2, rect.y + 2, rect.w - 4, rect.h - 4}, style::kInk, 3);
+}
+
+float Button::hold_progress() const {
+  if (hold_frames_ <= 0 || !pressed_) return 0;
+  return std::min(1.f, static_cast<float>(held_frames_) / static_cast<float>(hold_frames_));
 }
 
 void Button::pointer_down(Vec2) {
   if (!interactable_) return;
   pressed_ = true;
+  held_frames_ = 0;
   invalidate_screen();
   on_press_.raise();
 }
@@ -136,7 +149,12 @@ void Button::pointer_up(Vec2, bool inside) {
 }
 
 void Button::pointer_held() {
-  if (pressed_ && interactable_) on_hold_.raise();
+  if (!pressed_ || !interactable_) return;
+  if (hold_frames_ > 0 && held_frames_ < hold_frames_) {
+    ++held_frames_;
+    invalidate_screen();
+  }
+  on_hold_.raise();
 }
 
 void Button::pointer_cancel() {

@@ -12,7 +12,8 @@ class Renderer;
 
 // A button tints its object's image (or draws a plain face when the object has none) and raises
 // on_click for a tap that ends on it; on_press, on_release and on_hold (every frame while held)
-// serve long presses. A design may mark it as its screen's default button (Enter presses it) or
+// serve long presses; one whose design gives hold_frames shows the hold building up (a dimming
+// and a bar filling over that many frames held). A design may mark it as its screen's default button (Enter presses it) or
 // back control (the back action presses it when nothing else is open).
 class Button : public Widget {
   ESTANTE_COMPONENT(Button)
@@ -33,6 +34,8 @@ class Button : public Widget {
   bool is_back() const { return back_; }
   bool focused() const { return focused_; }
   void set_focused(bool on);
+  // How far a long press has built up, 0 to 1 (0 without hold_frames).
+  float hold_progress() const;
 
   void describe(Fields& f) override;
   void draw(Renderer& r, const Rect& rect, float alpha) override;
@@ -46,6 +49,7 @@ class Button : public Widget {
   bool interactable_ = true;
   bool pressed_ = false;
   bool default_ = false, back_ = false, focused_ = false;
+  int hold_frames_ = 0, held_frames_ = 0;
   Color pressed_tint_ = Color::rgb255(200, 200, 200);
   Color disabled_tint_ = Color::rgb255(200, 200, 200, 128);
   Event on_click_, on_press_, on_release_, on_hold_;

@@ -82,16 +82,23 @@ TEST_F(Mesa, AFocusedFieldShowsItsCaretAfterTheText) {
   EXPECT_EQ(past, 0);
 }
 
+class Estante : public Mesa {
+ protected:
+  void abre_com_sete() {
+    w().prefs().set_string("CaminhoEscolhido", raiz());
+    for (int i = 1; i <= 7; ++i) {
+      ControleLivros::StrSave.ListaDownload.push_back({std::to_string(i), "", "", 0, ""});
+      capa_em_cache(std::to_string(i));
+    }
+    w().load("telaLivros");
+    w().run_seconds(1);
+  }
+};
+
 // Seven covers make two rows that end inside the list, near its bottom: no row cut off, no empty
 // band under them, and no scroll bar for a list that fits.
-TEST_F(Mesa, SevenBooksFillTwoWholeRowsOfTheShelf) {
-  w().prefs().set_string("CaminhoEscolhido", raiz());
-  for (int i = 1; i <= 7; ++i) {
-    ControleLivros::StrSave.ListaDownload.push_back({std::to_string(i), "", "", 0, ""});
-    capa_em_cache(std::to_string(i));
-  }
-  w().load("telaLivros");
-  w().run_seconds(1);
+TEST_F(Estante, SevenBooksFillTwoWholeRowsOfTheShelf) {
+  abre_com_sete();
   Picture p = foto("estante.png");
 
   Rect lista = w().find("Lista")->screen_rect();
@@ -111,6 +118,24 @@ TEST_F(Mesa, SevenBooksFillTwoWholeRowsOfTheShelf) {
   Rect barra = w().find("barra")->screen_rect();
   EXPECT_EQ(at(p, static_cast<int>(barra.center().x), static_cast<int>(barra.center().y)),
             at(p, static_cast<int>(barra.x) - 4, static_cast<int>(barra.center().y)));
+}
+
+// Halfway through the hold that opens the removal prompt, the cover is dimmed and a bar has
+// filled about half its width.
+TEST_F(Estante, ACoverHeldForRemovalShowsTheHoldBuildingUp) {
+  abre_com_sete();
+  platform::Object* capa = w().find("painel")->child("1");
+  ASSERT_TRUE(capa);
+  Rect r = capa->screen_rect();
+  envia({botao_do_mouse(SDL_MOUSEBUTTONDOWN, r.center())});
+  for (int i = 0; i < 24; ++i) w().frame();
+  Picture p = foto("segurando.png");
+  envia({botao_do_mouse(SDL_MOUSEBUTTONUP, r.center())});
+  Rgb meio = at(p, static_cast<int>(r.center().x), static_cast<int>(r.center().y));
+  EXPECT_LT(meio.b, 140) << "the held cover is not dimmed";
+  int y = static_cast<int>(r.y + r.h) - 4;
+  EXPECT_EQ(at(p, static_cast<int>(r.x + r.w * 0.3f), y), (Rgb{237, 33, 57}));
+  EXPECT_NE(at(p, static_cast<int>(r.x + r.w * 0.7f), y), (Rgb{237, 33, 57}));
 }
 
 // A lesson name of any length draws only inside its button: smaller letters, then an ellipsis.

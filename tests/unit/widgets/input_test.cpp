@@ -54,7 +54,7 @@ class InputTest : public widget_test::WidgetFixture {
                        "," +
                        button("Segurar", at(100, 300, 200, 100),
                               tapping("Segurar") + R"(, "onPress": "Counter.press", "onRelease": "Counter.release",
-                                 "onHold": "Counter.hold")") + R"(,
+                                 "onHold": "Counter.hold", "hold_frames": 8)") + R"(,
         {"name": "Barra", "rect": )" + at(400, 300, 400, 40) + R"(, "components": [{"type": "Slider",
            "min": 0, "max": 10, "onValueChanged": "Counter.value", "onPress": "Counter.press",
            "onRelease": "Counter.release"}]},
@@ -146,10 +146,16 @@ TEST_F(InputTest, ANewSceneTakesNoTapsWhileItSettlesAndEndsThePressBeforeIt) {
   EXPECT_EQ(g_calls, (Calls{"press", "hold", "release"}));
 }
 
+// The hold builds up over the design's hold_frames and shows it; a new press starts from nothing.
 TEST_F(InputTest, AHoldCallsItsHandlerEveryFrameWhileHeld) {
+  auto& b = get<platform::Button>("Segurar");
   router().pointer_down(centre_of("Segurar"));
-  engine().run_frames(10);
+  engine().run_frames(4);
+  EXPECT_FLOAT_EQ(b.hold_progress(), 0.5f);
+  engine().run_frames(6);
+  EXPECT_FLOAT_EQ(b.hold_progress(), 1.f);
   router().pointer_up(centre_of("Segurar"));
+  EXPECT_FLOAT_EQ(b.hold_progress(), 0.f);
   engine().run_frames(5);
   Calls expected{"press"};
   expected.insert(expected.end(), 10, "hold");
