@@ -92,7 +92,7 @@ std::unique_ptr<Renderer> Renderer::create(Mode mode, Vec2 size, std::string ass
 
 Renderer::~Renderer() {
   for (auto& [k, t] : textures_) SDL_DestroyTexture(t.texture);
-  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+  drop_texts();
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -100,7 +100,7 @@ Renderer::~Renderer() {
 }
 
 TTF_Font* Renderer::font(int size, bool bold) {
-  size = std::clamp(size, 6, 200);
+  size = std::clamp(size, 4, 400);
   auto key = std::make_pair(size, bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
@@ -185,8 +185,9 @@ const Renderer::CachedText* Renderer::text_texture(const std::string& text, cons
     it->second.last_used = frames_drawn_;
     return &it->second;
   }
-  TTF_Font* f = font(style.size, style.bold);
+  TTF_Font* f = font(static_cast<int>(std::lround(style.size * text_scale_)), style.bold);
   if (!f) return nullptr;
+  if (wrap > 0) wrap = std::max(1, static_cast<int>(std::floor(wrap * text_scale_)));
   TTF_SetFontWrappedAlign(f, style.h == HAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                              : style.h == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                         : TTF_WRAPPED_ALIGN_LEFT);
@@ -209,28 +210,46 @@ void Renderer::draw_text(const std::string& text, const TextStyle& style, const 
   int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
   const CachedText* t = text_texture(text, style, wrap);
   if (!t) return;
+  float w = t->w / text_scale_, h = t->h / text_scale_;
   float x = box.x, y = box.y;
-  if (style.h == HAlign::Center) x = box.x + (box.w - t->w) / 2;
-  if (style.h == HAlign::Right) x = box.x + box.w - t->w;
-  if (style.v == VAlign::Middle) y = box.y + (box.h - t->h) / 2;
-  if (style.v == VAlign::Bottom) y = box.y + box.h - t->h;
+  if (style.h == HAlign::Center) x = box.x + (box.w - w) / 2;
+  if (style.h == HAlign::Right) x = box.x + box.w - w;
+  if (style.v == VAlign::Middle) y = box.y + (box.h - h) / 2;
+  if (style.v == VAlign::Bottom) y = box.y + box.h - h;
   SDL_SetTextureColorMod(t->texture, channel(c.r), channel(c.g), channel(c.b));
   SDL_SetTextureAlphaMod(t->texture, channel(c.a));
-  SDL_FRect d{std::round(x), std::round(y), static_cast<float>(t->w), static_cast<float>(t->h)};
+  // On whole output pixels, so each glyph pixel lands on one screen pixel.
+  SDL_FRect d{std::round(x * text_scale_) / text_scale_, std::round(y * text_scale_) / text_scale_, w, h};
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &d);
 }
 
 Vec2 Renderer::measure_text(const std::string& text, const TextStyle& style, float wrap_width) {
   if (text.empty()) return {0, 0};
   const CachedText* t = text_texture(text, style, style.wrap ? std::max(1, static_cast<int>(wrap_width)) : 0);
-  return t ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
+  return t ? Vec2{t->w / text_scale_, t->h / text_scale_} : Vec2{0, 0};
+}
+
+void Renderer::drop_texts() {
+  for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+  texts_.clear();
+}
+
+// The window's output pixels per logical pixel; a change re-rasterises the text at the new scale.
+void Renderer::follow_output_scale() {
+  if (!window_) return;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
+  float scale = std::clamp(std::min(ow / size_.x, oh / size_.y), 0.25f, 4.f);
+  if (std::fabs(scale - text_scale_) < 0.001f) return;
+  text_scale_ = scale;
+  drop_texts();
 }
 
 float Renderer::text_width(const std::string& text, const TextStyle& style) {
-  TTF_Font* f = text.empty() ? nullptr : font(style.size, style.bold);
+  TTF_Font* f = text.empty() ? nullptr : font(static_cast<int>(std::lround(style.size * text_scale_)), style.bold);
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-  return static_cast<float>(w);
+  return static_cast<float>(w) / text_scale_;
 }
 
 TextureRef Renderer::sprite(const std::string& asset_path) {
@@ -279,6 +298,7 @@ void Renderer::draw_object(Object& o, float parent_alpha) {
 
 void Renderer::draw_frame(Engine& engine) {
   ++frames_drawn_;
+  follow_output_scale();
   SDL_SetRenderDrawColor(renderer_, 245, 245, 248, 255);
   SDL_RenderClear(renderer_);
   auto draw_scene = [&](const Scene& s) {

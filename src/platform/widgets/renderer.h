@@ -1,6 +1,8 @@
 #pragma once
 // Draws the loaded scenes with SDL2: in a window, or headless into a software surface (tests,
 // scripted runs). Text uses DejaVu Sans found through fontconfig. Every frame can be saved as PNG.
+// The window scales the 1280 x 720 canvas to its size; text is rasterised at the window's own
+// scale and drawn pixel for pixel, so it stays sharp in a window resized up or down.
 
 #include <cstdint>
 #include <map>
@@ -81,9 +83,11 @@ class Renderer {
   };
   struct CachedText {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // in the texture's (the output's) pixels
     std::int64_t last_used = 0;
   };
+  void follow_output_scale();
+  void drop_texts();
   void draw_object(Object& o, float parent_alpha);
   SDL_Texture* texture_for(const Texture& t, int& w, int& h);
   TTF_Font* font(int size, bool bold);
@@ -103,6 +107,7 @@ class Renderer {
   std::map<std::string, CachedText> texts_;
   std::map<std::string, TextureRef> sprites_;
   std::vector<Rect> clips_;
+  float text_scale_ = 1;  // output pixels per logical pixel
   std::int64_t frames_drawn_ = 0;
 };
 
