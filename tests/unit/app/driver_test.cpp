@@ -139,6 +139,15 @@ hold Entrar 0.25
 
 type Campo "Olá mundo"
 expect-text Campo "Olá mundo"
+tap Campo
+text " e adeus, um texto longo que chega em mais de um evento"
+key Home
+key Delete
+key End
+key Backspace
+expect-text Campo "lá mundo e adeus, um texto longo que chega em mais de um event"
+key Enter
+double-tap Entrar
 slide Volume 0.75
 tap Lembrar
 expect-active Lembrar/Marca true
@@ -161,7 +170,7 @@ expect-text Titulo "never reached"
 
   std::string tree = read_file(file("arvore.txt"));
   for (const char* line : {"scene Inicio\n", "  Tela active Canvas\n", "    Titulo active Label \"Olá\"\n",
-                           "    Campo active InputField \"Olá mundo\"\n", "      Marca active Image\n",
+                           "    Campo active InputField \"lá mundo e adeus, um texto longo que chega em mais de um event\"\n", "      Marca active Image\n",
                            "    Oculto inactive\n"})
     EXPECT_NE(tree.find(line), std::string::npos) << line << "in\n" << tree;
 }
@@ -185,6 +194,8 @@ TEST_F(DriverTest, AFailedLineExitsOneNamingItsLine) {
       {"a wait of no number", "wait logo\n", "line 1: \"logo\" is not a number", 1},
       {"a slide to no number", "slide Volume alto\n", "line 1: \"alto\" is not a number", 1},
       {"an activity of neither state", "expect-active Titulo sim\n", "line 1: expect-active OBJECT true|false", 1},
+      {"an unknown key", "key Espaço\n", "line 1: unknown key \"Espaço\" (keys: Tab, Shift+Tab,", 1},
+      {"text with no field focused", "text oi\n", "line 1: no input field has the keyboard focus", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
