@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/scene/engine.h"
@@ -52,7 +53,7 @@ std::vector<Stop> stops(const Engine& engine, const InputRouter& router) {
   return out;
 }
 
-Key key_of(const SDL_Keysym& k) {
+std::optional<Key> key_of(const SDL_Keysym& k) {
   bool shift = (k.mod & KMOD_SHIFT) != 0, ctrl = (k.mod & KMOD_CTRL) != 0;
   switch (k.sym) {
     case SDLK_TAB: return shift ? Key::BackTab : Key::Tab;
@@ -66,10 +67,10 @@ Key key_of(const SDL_Keysym& k) {
     case SDLK_END: return Key::End;
     case SDLK_BACKSPACE: return Key::Backspace;
     case SDLK_DELETE: return Key::Delete;
-    case SDLK_v: return ctrl ? Key::Paste : static_cast<Key>(-1);
-    case SDLK_INSERT: return shift ? Key::Paste : static_cast<Key>(-1);
+    case SDLK_v: return ctrl ? std::optional(Key::Paste) : std::nullopt;
+    case SDLK_INSERT: return shift ? std::optional(Key::Paste) : std::nullopt;
     case SDLK_PASTE: return Key::Paste;
-    default: return static_cast<Key>(-1);
+    default: return std::nullopt;
   }
 }
 
@@ -190,7 +191,7 @@ bool InputRouter::handle_sdl(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: text(e.text.text); break;
     case SDL_KEYDOWN:
-      if (Key k = key_of(e.key.keysym); static_cast<int>(k) >= 0) key(k);
+      if (auto k = key_of(e.key.keysym)) key(*k);
       break;
     case SDL_WINDOWEVENT: invalidate_screen(); break;
     default: break;
