@@ -4,6 +4,7 @@
 #include "content/register.h"
 #include "core/register.h"
 #include "library/register.h"
+#include "platform/media/video_surface.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/widgets.h"
 #include "removal/register.h"
@@ -17,6 +18,7 @@ namespace app {
 void register_components(platform::Engine& engine) {
   auto& r = engine.registry();
   platform::register_widgets(r);
+  r.add<platform::media::VideoSurface>();  // the video surface of the screen designs
   register_ui(r);
   register_core(r);
   register_service(r);

@@ -6,12 +6,9 @@
 #include "video/DownloadVideo.h"
 #include "video/EscolhaTipoMidia.h"
 #include "video/MeusDownloadsVideo.h"
+#include "video/PlayerVideo.h"
+#include "video/Player_Video.h"
 #include "video/midia_widgets.h"
-
-#if __has_include("video/player_register.h")
-#include "video/player_register.h"
-#define ESTANTE_VIDEO_PLAYER 1
-#endif
 
 void register_video(platform::ComponentRegistry& registry) {
   registry.add<AbreEscolhaMidia>();
@@ -21,7 +18,6 @@ void register_video(platform::ComponentRegistry& registry) {
   registry.add<DownloadVideo>();
   registry.add<MeusDownloadsVideo>();
   registry.add<CapaBtnVideo>();
-#ifdef ESTANTE_VIDEO_PLAYER
-  register_video_player(registry);
-#endif
+  registry.add<Player_Video>();
+  registry.add<PlayerVideo>();
 }
