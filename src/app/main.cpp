@@ -6,12 +6,14 @@
 #include "app/options.h"
 #include "app/player.h"
 #include "app/prefs_command.h"
+#include "app/startup_trace.h"
 #include "app/version.h"
 #include "platform/host/install_location.h"
 #include "platform/media/mpv_library.h"
 #include "platform/host/settings.h"
 
 int main(int argc, char** argv) {
+  app::startup_trace::note_main();
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // the media library needs a C numeric locale
 

@@ -8,6 +8,7 @@
 
 #include "app/runtime.h"
 #include "app/script_driver.h"
+#include "app/startup_trace.h"
 #include "platform/host/files.h"
 #include "platform/host/screen.h"
 #include "platform/host/log.h"
@@ -64,27 +65,33 @@ bool Player::start() {
     std::fprintf(stderr, "estante: cannot create the data folder %s\n", data.c_str());
     return false;
   }
+  startup_trace::note("data_folder");
   platform::log::set_file(data + "/estante.log");
   platform::log::info("ESTANTE ::: start");
   platform::media::set_default_output(media_output(settings_.audio_output));
   platform::media::set_media_library(settings_.media_library);
 
+  startup_trace::note("log");
   if (!open_stores(runtime_, data)) {
     std::fprintf(stderr, "estante: cannot open the preference store in %s\n", data.c_str());
     return false;
   }
+  startup_trace::note("stores");
   runtime_.http = make_http_client(settings_.ca_file);
 
+  startup_trace::note("http");
   platform::Engine::Options eo;
   eo.assets_dir = options_.assets_dir;
   eo.clock_mode = options_.fast_clock ? platform::Clock::Mode::Stepped : platform::Clock::Mode::Real;
   runtime_.engine = std::make_unique<platform::Engine>(eo);
+  startup_trace::note("engine");
   auto mode = options_.headless ? platform::Renderer::Mode::Headless : platform::Renderer::Mode::Window;
   runtime_.renderer = platform::Renderer::create(mode, runtime_.engine->screen_size(), options_.assets_dir);
   if (!runtime_.renderer) {
     std::fprintf(stderr, "estante: cannot open the screen (see the log)\n");
     return false;
   }
+  startup_trace::note("renderer");
   runtime_.input = std::make_unique<platform::InputRouter>(*runtime_.engine);
 
   wire(runtime_, settings_);
@@ -98,6 +105,7 @@ bool Player::start() {
     if (!platform::take_screen_invalidation()) return;
     runtime_.renderer->draw_frame(*runtime_.engine);
     if (runtime_.renderer->mode() == platform::Renderer::Mode::Window) runtime_.renderer->present();
+    startup_trace::note_frame_drawn(runtime_.engine->scenes().current_name());
   };
 
   if (!options_.script_file.empty()) {
@@ -117,8 +125,10 @@ bool Player::start() {
     std::fprintf(stderr, "estante: no scenes in %s/scenes/build.json\n", options_.assets_dir.c_str());
     return false;
   }
+  startup_trace::note("script");
   runtime_.engine->scenes().load(0);
   runtime_.engine->settle();
+  startup_trace::note("launch_scene");
   if (!runtime_.engine->scenes().active()) {
     std::fprintf(stderr, "estante: the launch scene failed to load: %s\n",
                  runtime_.engine->scenes().last_error().c_str());
@@ -139,8 +149,10 @@ void Player::pace_frame(double frame_started) {
       // The fast clock's frame still waits up to a frame's time for the network, so the stepped
       // clock, and every time-out counted on it, never runs ahead of a slow server.
       const double wait_ms = options_.fast_clock ? 1000.0 / 60 : left > 0.001 ? left * 1000.0 : 1.0;
+      const auto finished = runtime_.http->finished_count();
       runtime_.http->wait(wait_ms);
-      if (options_.fast_clock || left <= 0.001) return;
+      // A request that ended resumes its task in a frame that starts now, not at the frame's end.
+      if (options_.fast_clock || left <= 0.001 || runtime_.http->finished_count() != finished) return;
       continue;
     }
     if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
@@ -167,6 +179,7 @@ void Player::follow_screen_requests() {
 
 bool Player::frame_once() {
   double started = wall_seconds();
+  const auto loads = runtime_.engine->scenes().loads_done();
   runtime_.engine->frame();
   // The media library is opened, and a player core started, behind the first frame.
   if (!media_warmed_) {
@@ -175,7 +188,8 @@ bool Player::frame_once() {
   }
   follow_screen_requests();
   if (driver_ && !driver_->step()) return false;
-  pace_frame(started);
+  // A new screen starts its components in the next frame: that one follows at once.
+  if (runtime_.engine->scenes().loads_done() == loads) pace_frame(started);
   return !quit_;
 }
 
@@ -188,6 +202,7 @@ int Player::run() {
     code = 1;
   }
   if (runtime_.prefs) runtime_.prefs->flush();
+  startup_trace::print();
   platform::log::info("ESTANTE ::: stop");
   platform::log::flush();
   return code;

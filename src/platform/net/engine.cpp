@@ -111,6 +111,7 @@ void Engine::collect_finished() {
     const auto code = message->data.result;
     detach(transfer);
     transfer.complete(code);
+    ++finished_count_;
   }
 }
 

@@ -37,6 +37,8 @@ class Engine {
   // has already taken body bytes in this pump pauses once the budget is spent, so that one pump
   // cannot keep reading a fast socket for long.
   std::uint64_t pump_number() const { return pump_number_; }
+  // How many transfers have ended so far (done, failed or stopped).
+  std::uint64_t finished_count() const { return finished_count_; }
   bool out_of_time() const { return std::chrono::steady_clock::now() >= pump_deadline_; }
 
  private:
@@ -51,6 +53,7 @@ class Engine {
   CURLM* multi_ = nullptr;
   std::vector<Transfer*> running_;
   std::uint64_t pump_number_ = 0;
+  std::uint64_t finished_count_ = 0;
   std::chrono::steady_clock::time_point pump_deadline_;
 };
 

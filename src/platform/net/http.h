@@ -107,6 +107,9 @@ class HttpClient {
   // Spends up to timeout_ms waiting for network activity and pumps when it comes: the frame
   // loop calls it instead of sleeping, so a request's round trips do not wait a frame each.
   void wait(double timeout_ms);
+  // How many requests have ended so far: the frame loop starts the next frame at once when one
+  // ended during its wait, so the task awaiting it goes on without waiting out the frame.
+  std::uint64_t finished_count() const;
 
  private:
   std::shared_ptr<HttpRequest> start(std::unique_ptr<detail::Transfer> transfer);

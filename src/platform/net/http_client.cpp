@@ -69,4 +69,6 @@ bool HttpClient::busy() const { return engine_->busy(); }
 
 void HttpClient::wait(double timeout_ms) { engine_->wait(static_cast<int>(timeout_ms)); }
 
+std::uint64_t HttpClient::finished_count() const { return engine_->finished_count(); }
+
 }  // namespace platform::net
