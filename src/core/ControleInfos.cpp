@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/caixa_mensagem.h"
+#include "core/kit.h"
 #include "core/registros.h"
 #include "core/textos.h"
 #include "platform/host/files.h"
@@ -11,9 +12,9 @@
 #include "platform/scene/object.h"
 
 namespace {
-const std::string kChaveSave = "Save";
+const chaves::Texto& kChaveSave = chaves::Save;
 const std::string kTipoSave = "ControleInfos.Save";
-const std::string kChaveDown = "SaveDownload";
+const chaves::Texto& kChaveDown = chaves::SaveDownload;
 const std::string kTipoDown = "ControleInfos.SaveDownload";
 }  // namespace
 
@@ -104,8 +105,7 @@ void ControleInfos::InstanciaMsg(const std::string& msg) {
 }
 
 void ControleInfos::InstanciaLoading() {
-  platform::Engine* engine = platform::Engine::current();
-  platform::Object* overlay = engine ? engine->instantiate("CanvasLoading") : nullptr;
+  platform::Object* overlay = core::Tela::do_player().instancia("CanvasLoading");
   CanvasInstanciadoGuard::seguir(overlay);
 }
 

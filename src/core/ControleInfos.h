@@ -56,7 +56,7 @@ class ControleInfos {
   static SaveDownload StrSaveDown;
 
   // Application record. A stored text that is not JSON is kept aside under the key +
-  // kSufixoCorrompido, and the record starts as if the key were absent.
+  // "_corrompido" (chaves::corrompido), and the record starts as if the key were absent.
   static void LoadSave();
   static void SaveData();
   static void SalvarCaminhoPasta(const std::string& strPasta);
@@ -123,9 +123,6 @@ class ControleInfos {
       "Não foi possível criar as pastas, falta de permissão.";
 
   static void reset();
-
-  // Where a stored record that is not valid JSON is kept: its key + this suffix.
-  static inline const std::string kSufixoCorrompido = "_corrompido";
 
  private:
   static inline platform::Object* canvas_instanciado_ = nullptr;

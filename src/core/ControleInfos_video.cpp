@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "core/ControleInfos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "core/video_caminhos.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
@@ -26,8 +26,7 @@ const std::string kMsgFalha = "Erro ao realiazar o download, por favor tente nov
 const char* kSufixoParcial = ".parcial";
 
 int segundos_parado() {
-  const platform::Settings* s = platform::Engine::current()->services().settings;
-  return s ? s->video_stall_seconds : 30;
+  return core::Tela::do_player().ajustes().video_stall_seconds;
 }
 
 void remove_overlay() {
@@ -72,9 +71,7 @@ platform::Task<> acompanha(platform::net::HttpRequest* pedido, bool* parou) {
 }  // namespace
 
 std::string ControleInfos::URLVideo() {
-  const platform::Settings* s = platform::Engine::current()->services().settings;
-  const std::string servidor = s ? s->video_server.authority() : std::string();
-  return "http://" + servidor + "/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/";
+  return "http://" + core::Tela::do_player().ajustes().video_server.authority() + "/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/";
 }
 
 platform::Task<> ControleInfos::DownloadVideo(std::function<void(bool)> callback) {
@@ -84,7 +81,7 @@ platform::Task<> ControleInfos::DownloadVideo(std::function<void(bool)> callback
   const std::string url = core::video::endereco(URLVideo(), selecao);
   platform::log::info("CAMINHO ::: " + url);
   platform::log::info("StrPastaLegenda ::: " + selecao.PastaLegenda);
-  const std::optional<std::string> raiz = core::video::raiz_video(Prefs::GetString("CaminhoEscolhido"));
+  const std::optional<std::string> raiz = core::video::raiz_video(core::Tela::do_player().le(chaves::CaminhoEscolhido));
   if (!raiz) {
     platform::log::error("Erro ao realiazar o download: sem pasta de conteúdo");
     remove_overlay();
@@ -98,7 +95,7 @@ platform::Task<> ControleInfos::DownloadVideo(std::function<void(bool)> callback
 
   bool sucesso = false;
   std::string erro;
-  platform::net::HttpClient* http = platform::Engine::current()->services().http;
+  platform::net::HttpClient* http = core::Tela::do_player().cliente_http();
   if (!core::video::selecao_segura(selecao)) {
     erro = "nome recusado no catálogo";
   } else if (!platform::files::create_directories(core::video::pasta_do_video(*raiz, selecao))) {

@@ -7,7 +7,7 @@
 #include "platform/host/log.h"
 
 namespace {
-const std::string kChave = "SaveLivro";
+const chaves::Texto& kChave = chaves::SaveLivro;
 const std::string kTipo = "ControleLivros.Save";
 }  // namespace
 

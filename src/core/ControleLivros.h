@@ -24,7 +24,7 @@ class ControleLivros {
   static std::vector<InfoLivro> ListaTemp;
 
   // Reads "SaveLivro"; absent, it is created empty and written. A stored text that is not JSON
-  // is kept aside under "SaveLivro" + kSufixoCorrompido and the record starts empty.
+  // is kept aside under "SaveLivro" + "_corrompido" (chaves::corrompido) and the record starts empty.
   static void LoadSave();
   // Writes StrSave under "SaveLivro" and flushes the store.
   static void SaveData();

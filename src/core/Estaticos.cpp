@@ -1,12 +1,11 @@
 #include "core/Estaticos.h"
 
-#include "core/Prefs.h"
-#include "core/texto.h"
+#include "core/kit.h"
 
-void Estaticos::CarregaDisponiveis() { LivrosDisponiveis = Prefs::GetString("LivrosDisponiveis"); }
+void Estaticos::CarregaDisponiveis() { LivrosDisponiveis = core::Tela::do_player().le(chaves::LivrosDisponiveis); }
 
 std::string Estaticos::PegaNome(int id) {
-  for (const std::string& registro : core::divide(Prefs::GetString("LivrosDisponiveis"), '*')) {
+  for (const std::string& registro : core::divide(core::Tela::do_player().le(chaves::LivrosDisponiveis), '*')) {
     std::vector<std::string> campos = core::divide(registro, '|');
     int valor = 0;
     if (!core::numero(campos[0], valor)) return "";

@@ -1,10 +1,10 @@
 #include "core/Prefs.h"
 
-#include "platform/scene/engine.h"
+#include "core/kit.h"
 #include "platform/store/preferences.h"
 
 platform::store::Preferences* Prefs::store() {
-  platform::Engine* engine = platform::Engine::current();
+  platform::Engine* engine = core::Tela::do_player().engine();
   return engine ? engine->services().prefs : nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The preference store of the running player, reached the way the screens speak of it:
-// Prefs::GetString("entrou1vez"), Prefs::SetInt("Pri", 1), Prefs::Save(). A missing key (or one
-// holding another kind) reads as "", 0 or 0.0f. Without a running engine or store, reads give
-// those same empty values and writes are dropped, so a screen never fails for want of a store.
+// The preference store of the running player by the key's text, for the callers that have not
+// moved onto the screen kit yet (core/kit.h: `core::Tela(*this).le(chaves::usuario)`), which is
+// the way to reach it. A missing key (or one holding another kind) reads as "", 0 or 0.0f; without
+// a running engine or store reads give those values and writes are dropped.
 
 #include <cstdint>
 #include <string>

@@ -4,6 +4,7 @@
 #include "core/ControleLivros.h"
 #include "core/Prefs.h"
 #include "core/estado.h"
+#include "core/kit.h"
 #include "core/lancamento.h"
 #include "platform/host/permissions.h"
 #include "platform/scene/engine.h"
@@ -35,18 +36,20 @@ void TelaInicio::start() {
   ControleInfos::LoadSaveDownload();
   core::executar_conversoes_de_lancamento();
 
-  if (!Prefs::HasKey("Permissoes")) {
+  core::Tela kit(*this);
+  if (!kit.tem(chaves::Permissoes)) {
     // Asked once per installation, without waiting for the answers.
     for (const char* nome : kPermissoes) core::permissoes().request(nome);
-    Prefs::SetString("Permissoes", "S");
+    kit.grava(chaves::Permissoes, "S");
   }
 
-  const bool pular = Prefs::GetInt("Pri") == 1;
+  const bool pular = kit.le(chaves::Pri) == 1;
   if (GOCanvas) GOCanvas->set_active(!pular);
-  if (pular) platform::Engine::current()->scenes().load("SD");
+  if (pular) kit.carrega_cena("SD");
 }
 
 void TelaInicio::Clicou(bool naoMostraMais) {
-  if (naoMostraMais) Prefs::SetInt("Pri", 1);
-  platform::Engine::current()->scenes().load("SD");
+  core::Tela kit(*this);
+  if (naoMostraMais) kit.grava(chaves::Pri, 1);
+  kit.carrega_cena("SD");
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/kit.h"
 #include "platform/scene/component.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -46,9 +47,7 @@ void preencher_box(platform::Object& box, const std::string& msg,
 
 platform::Object* criar_caixa_mensagem(const std::string& msg,
                                        std::function<void()> antes_de_fechar) {
-  platform::Engine* engine = platform::Engine::current();
-  if (!engine) return nullptr;
-  platform::Object* caixa = engine->instantiate("CanvasMensagem");
+  platform::Object* caixa = Tela::do_player().instancia("CanvasMensagem");
   if (!caixa) return nullptr;
   // One handler per box, shared by each of its OK buttons. The buttons live inside the box, so
   // the handler never outlives it.

@@ -1,15 +1,11 @@
 #include "core/enderecos.h"
 
-#include "platform/host/settings.h"
-#include "platform/scene/engine.h"
+#include "core/kit.h"
 
 namespace core {
 
-std::string url_versao() {
-  platform::Engine* engine = platform::Engine::current();
-  const platform::Settings padrao;
-  const platform::Settings& s =
-      engine && engine->services().settings ? *engine->services().settings : padrao;
+std::string url_versao(const Tela& tela) {
+  const platform::Settings& s = tela.ajustes();
   return "https://" + s.production_server.authority() +
          "/zelvoorlannew/ws/executa.aspx?comando=pegaVersao";
 }

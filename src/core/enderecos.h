@@ -5,8 +5,10 @@
 
 namespace core {
 
+class Tela;
+
 // The content-version request on the production server of the settings:
 // "https://" + host:port + "/zelvoorlannew/ws/executa.aspx?comando=pegaVersao".
-std::string url_versao();
+std::string url_versao(const Tela& tela);
 
 }  // namespace core

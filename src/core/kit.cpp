@@ -13,7 +13,13 @@
 
 namespace core {
 
+namespace {
+const platform::Settings kAjustesPadrao;
+}  // namespace
+
 Tela::Tela(const platform::Component& componente) : engine_(componente.engine()) {}
+
+Tela Tela::do_player() { return Tela(platform::Engine::current()); }
 
 platform::store::Preferences* Tela::prefs() const { return engine_ ? engine_->services().prefs : nullptr; }
 
@@ -47,8 +53,7 @@ void Tela::salva_preferencias() const {
 }
 
 const platform::Settings& Tela::ajustes() const {
-  if (!engine_ || !engine_->services().settings) throw std::logic_error("kit: no settings without a running player");
-  return *engine_->services().settings;
+  return engine_ && engine_->services().settings ? *engine_->services().settings : kAjustesPadrao;
 }
 
 const platform::Settings& Tela::plataforma() const { return ajustes(); }
@@ -57,6 +62,8 @@ platform::net::HttpClient& Tela::http() const {
   if (!engine_ || !engine_->services().http) throw std::logic_error("kit: no HTTP client without a running player");
   return *engine_->services().http;
 }
+
+platform::net::HttpClient* Tela::cliente_http() const { return engine_ ? engine_->services().http : nullptr; }
 
 platform::store::CredentialStore* Tela::credenciais() const {
   return engine_ ? engine_->services().credentials : nullptr;
@@ -77,6 +84,12 @@ void Tela::descarrega_cena(const std::string& nome) const {
 std::string Tela::cena_atual() const { return engine_ ? engine_->scenes().current_name() : std::string(); }
 
 platform::Object* Tela::acha(std::string_view nome) const { return engine_ ? engine_->find(nome) : nullptr; }
+
+platform::Object* Tela::instancia(const std::string& modelo, platform::Object* pai) const {
+  return engine_ ? engine_->instantiate(modelo, pai) : nullptr;
+}
+
+platform::Vec2 Tela::tamanho_da_tela() const { return engine_ ? engine_->screen_size() : platform::Vec2{}; }
 
 void mostra(platform::Object* o) {
   if (o) o->set_active(true);

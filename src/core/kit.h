@@ -45,6 +45,7 @@
 #include "core/texto.h"
 #include "platform/host/settings.h"
 #include "platform/net/http.h"
+#include "platform/scene/engine.h"
 #include "platform/scene/task.h"
 
 namespace platform {
@@ -68,6 +69,9 @@ class Tela {
   explicit Tela(const platform::Component& componente);
   // For code that holds the engine itself (the application, tests).
   explicit Tela(platform::Engine* engine) : engine_(engine) {}
+  // The running player's kit, for the shared state's own operations that no component calls
+  // through (the saved records, the message boxes); a screen uses Tela(*this).
+  static Tela do_player();
 
   // The preference store, by typed key. A missing key reads as "", 0 or 0.0f.
   std::string le(const chaves::Texto& chave) const;
@@ -83,14 +87,16 @@ class Tela {
   // Makes every write so far durable on the disk; only the saved-record writers call it.
   void salva_preferencias() const;
 
-  // The settings, the HTTP client and the credential store of the running player; they need a
-  // running engine with its services (every scene has one). ajustes(): the school's settings
+  // The settings, the HTTP client and the credential store of the running player. Without a
+  // player's settings (a test engine) the defaults serve; http() needs a running player's client.
+  // ajustes(): the school's settings
   // (production_server, video_server, probe_address, recovery_site, platform_site, select_key);
   // plataforma(): the device's (data_folder, ca_file, device_root, application_id, asset_folder,
   // audio_output, android()).
   const platform::Settings& ajustes() const;
   const platform::Settings& plataforma() const;
   platform::net::HttpClient& http() const;
+  platform::net::HttpClient* cliente_http() const;  // null without a running player's client
   platform::store::CredentialStore* credenciais() const;
 
   // Scene loads, carried out when the running step is over.
@@ -102,6 +108,16 @@ class Tela {
 
   // An object of any loaded scene, by name or path ("Canvas/BoxMsg"); null when there is none.
   platform::Object* acha(std::string_view nome) const;
+  // The first live component of a type among the loaded scenes; null when there is none.
+  template <typename T>
+  T* componente() const {
+    return engine_ ? engine_->find_component<T>() : nullptr;
+  }
+  // An instance of a screen template on top of the current screen (or under pai); null when the
+  // template cannot be read.
+  platform::Object* instancia(const std::string& modelo, platform::Object* pai = nullptr) const;
+  // The screen's size in logical pixels.
+  platform::Vec2 tamanho_da_tela() const;
 
   platform::Engine* engine() const { return engine_; }
 

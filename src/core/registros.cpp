@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/io/json.h"
 
@@ -162,25 +162,27 @@ bool ler(const std::string& texto, ControleInfos::Save& s) { return ler_texto(te
 bool ler(const std::string& texto, ControleInfos::SaveDownload& s) { return ler_texto(texto, s); }
 bool ler(const std::string& texto, ControleLivros::Save& s) { return ler_texto(texto, s); }
 
-void gravar(const std::string& chave, const std::string& texto, const std::string& linha_log) {
-  Prefs::SetString(chave, texto);
-  Prefs::Save();
+void gravar(const chaves::Texto& chave, const std::string& texto, const std::string& linha_log) {
+  const core::Tela kit = core::Tela::do_player();
+  kit.grava(chave, texto);
+  kit.salva_preferencias();
   platform::log::info(linha_log);
 }
 
-void carregar(const std::string& chave, const std::string& tipo,
+void carregar(const chaves::Texto& chave, const std::string& tipo,
               const std::function<bool(const std::string&)>& ler_texto,
               const std::function<void()>& criar) {
-  if (!Prefs::HasKey(chave)) {
+  const core::Tela kit = core::Tela::do_player();
+  if (!kit.tem(chave)) {
     criar();
     return;
   }
-  std::string texto = Prefs::GetString(chave);
+  std::string texto = kit.le(chave);
   if (ler_texto(texto)) return;
   // A damaged record must not stop start-up: keep its text for a later look, start afresh.
-  const std::string reserva = chave + ControleInfos::kSufixoCorrompido;
-  Prefs::SetString(reserva, texto);
-  platform::log::warn("REGISTRO CORROMPIDO ::: " + tipo + " guardado em " + reserva);
+  const chaves::Texto reserva = chaves::corrompido(chave);
+  kit.grava(reserva, texto);
+  platform::log::warn("REGISTRO CORROMPIDO ::: " + tipo + " guardado em " + reserva.nome);
   criar();
 }
 

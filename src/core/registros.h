@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+
+#include "core/chaves.h"
 #include <utility>
 
 #include "core/ControleInfos.h"
@@ -22,18 +24,18 @@ bool ler(const std::string& texto, ControleInfos::SaveDownload& save);
 bool ler(const std::string& texto, ControleLivros::Save& save);
 
 // Writes the record's text under its key, flushes the store and logs the type name only.
-void gravar(const std::string& chave, const std::string& texto, const std::string& linha_log);
+void gravar(const chaves::Texto& chave, const std::string& texto, const std::string& linha_log);
 
 // The shared load of every record: absent key -> criar(); a text that parses -> the record read
-// (through ler_texto); otherwise the text is kept under chave + kSufixoCorrompido, logged by type
+// (through ler_texto); otherwise the text is kept under chave + "_corrompido" (chaves::corrompido), logged by type
 // name, and the record starts as for an absent key.
-void carregar(const std::string& chave, const std::string& tipo,
+void carregar(const chaves::Texto& chave, const std::string& tipo,
               const std::function<bool(const std::string&)>& ler_texto,
               const std::function<void()>& criar);
 
 // carregar for a record kept in `destino`: a stored text that reads replaces it whole.
 template <typename R>
-void carregar_em(const std::string& chave, const std::string& tipo, R& destino,
+void carregar_em(const chaves::Texto& chave, const std::string& tipo, R& destino,
                  const std::function<void()>& criar) {
   carregar(
       chave, tipo,

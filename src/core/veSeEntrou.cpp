@@ -4,19 +4,12 @@
 
 #include "core/ControleMensagem.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
 #include "core/enderecos.h"
 #include "core/estado.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/host/screen.h"
-#include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/object.h"
-#include "platform/widgets/label.h"
-
-namespace {
-platform::SceneManager& cenas() { return platform::Engine::current()->scenes(); }
-}  // namespace
 
 void veSeEntrou::describe(platform::Fields& f) {
   f.object("textoLoading", textoLoading);
@@ -37,11 +30,12 @@ void veSeEntrou::awake() {
 // Records the old screen width, then asks for 1280 x 720 full screen in either landscape. Each
 // step is tried even when an earlier one failed; false when any of them did.
 bool veSeEntrou::AjustaTela() {
-  platform::Engine* engine = platform::Engine::current();
+  core::Tela kit(*this);
+  platform::Engine* engine = kit.engine();
   if (!engine) return false;
-  const long largura = std::lround(engine->screen_size().x);
-  if (largura == 1024) Prefs::SetString("screen", "1024");
-  else if (largura == 800) Prefs::SetString("screen", "800");
+  const long largura = std::lround(kit.tamanho_da_tela().x);
+  if (largura == 1024) kit.grava(chaves::screen, "1024");
+  else if (largura == 800) kit.grava(chaves::screen, "800");
 
   platform::Screen& tela = core::tela();
   tela.set_resolution(1280, 720, true);
@@ -56,39 +50,33 @@ bool veSeEntrou::AjustaTela() {
 }
 
 platform::Task<> veSeEntrou::IniciarApp() {
-  Prefs::SetString("comecoOuDownload", "2");
-  if (auto* http = platform::Engine::current()->services().http) {
+  core::Tela kit(*this);
+  kit.grava(chaves::comecoOuDownload, "2");
+  if (kit.engine() && kit.engine()->services().http) {
     // The answer does not change the route; only its end is awaited.
-    auto pedido = http->get_text(core::url_versao());
-    // The wait holds a plain pointer: the frame's handle keeps the request alive, and g++ 12
-    // may destroy a temporary of a co_await expression twice, which a copied handle would not
-    // survive.
-    platform::net::HttpRequest* espera = pedido.get();
-    co_await platform::until([espera] { return espera->done(); });
+    auto pedido = co_await platform::until_done(kit.http().get_text(core::url_versao(kit)));
     if (pedido->failed()) platform::log::error("VERSAO ::: " + pedido->error());
   }
-  const std::string entrou = Prefs::GetString("entrou1vez");
+  const std::string entrou = kit.le(chaves::entrou1vez);
   if (entrou.empty() || entrou == "0") {
-    Prefs::SetString("ativaVolta", "2");
-    cenas().load("telaLogin");
+    kit.grava(chaves::ativaVolta, "2");
+    kit.carrega_cena("telaLogin");
   } else {
     ConfereRedirecionamento();
   }
 }
 
 void veSeEntrou::ConfereRedirecionamento() {
-  cenas().load(Estaticos::TIPOdeMIDIA() != Estaticos::AUDIO ? "download" : "telaLivros");
+  core::Tela(*this).carrega_cena(Estaticos::TIPOdeMIDIA() != Estaticos::AUDIO ? "download" : "telaLivros");
 }
 
 void veSeEntrou::fechaMEM() {
-  if (PainelMEM) PainelMEM->set_active(false);
-  Prefs::SetInt("fechouDia", 1);
+  core::esconde(PainelMEM);
+  core::Tela(*this).grava(chaves::fechouDia, 1);
 }
 
 void veSeEntrou::ContinuarComMemoriaBaixa() {
-  if (textoLoading)
-    if (auto* label = textoLoading->get_in_children<platform::Label>())
-      label->set_text("Aguarde...");
-  if (btnOk) btnOk->set_active(false);
+  core::define_rotulo(textoLoading, "Aguarde...");
+  core::esconde(btnOk);
   start_task(IniciarApp());
 }

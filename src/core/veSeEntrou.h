@@ -1,7 +1,7 @@
 #pragma once
 // Start-up controller of the "SD" screen: fixes the screen at wake-up and routes to the first
 // working screen. The storage controller starts the routing task on it:
-//   if (auto* v = platform::Engine::current()->find_component<veSeEntrou>())
+//   if (auto* v = core::Tela(*this).componente<veSeEntrou>())
 //     v->start_task(v->IniciarApp());
 // Several runs may wait at once; the first scene load wins and ends the others.
 

@@ -4,6 +4,7 @@
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "core/enderecos.h"
+#include "core/kit.h"
 #include "service/enderecos.h"
 
 namespace service {
@@ -23,7 +24,7 @@ std::shared_ptr<platform::net::HttpRequest> pede_login(std::string_view usuario,
   return pede_texto(url_login(ajustes(), usuario, senha));
 }
 
-std::shared_ptr<platform::net::HttpRequest> pede_versao() { return pede_texto(core::url_versao()); }
+std::shared_ptr<platform::net::HttpRequest> pede_versao() { return pede_texto(core::url_versao(core::Tela::do_player())); }
 
 std::shared_ptr<platform::net::HttpRequest> pede_lista_livros() { return pede_texto(url_lista_livros(ajustes())); }
 
