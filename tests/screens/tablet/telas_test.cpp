@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/ControleLivros.h"
 #include "platform/scene/engine.h"
@@ -80,6 +81,26 @@ TEST_F(Mesa, AFocusedFieldShowsItsCaretAfterTheText) {
   }
   EXPECT_EQ(column, 21) << "the caret column at x " << caret;
   EXPECT_EQ(past, 0);
+
+  // Text longer than the field scrolls so the caret stays inside it, at the end and after Home.
+  for (int i = 0; i < 3; ++i) digita(" e mais um pedaço de texto");
+  auto caret_columns = [&](const Picture& q) {
+    std::vector<int> xs;
+    for (int x = static_cast<int>(r.x) + 2; x < r.x + r.w - 2; ++x) {
+      int run = 0;
+      for (int y = middle - 12; y <= middle + 12; ++y) run += dark(at(q, x, y));
+      if (run == 25) xs.push_back(x);
+    }
+    return xs;
+  };
+  std::vector<int> at_end = caret_columns(foto("login-longo.png"));
+  ASSERT_FALSE(at_end.empty());
+  EXPECT_GT(at_end.front(), r.x + r.w * 0.8f);
+  EXPECT_LT(at_end.back(), r.x + r.w - 12);
+  tecla(SDLK_HOME);
+  std::vector<int> at_home = caret_columns(foto("login-inicio.png"));
+  ASSERT_FALSE(at_home.empty());
+  EXPECT_EQ(at_home.front(), static_cast<int>(r.x) + 14);
 }
 
 class Estante : public Mesa {
