@@ -103,9 +103,9 @@ void Button::describe(Fields& f) {
 }
 
 void Button::draw(Renderer& r, const Rect& rect, float alpha) {
-  // The object's image is the button's face; the button tints it.
+  // The object's picture is the button's face; the button shades it.
   Color tint = !interactable_ ? disabled_tint_ : pressed_ ? pressed_tint_ : Color{1, 1, 1, 1};
-  if (object().get<Image>()) {
+  if (object().get<Image>() || object().get<RawImage>()) {
     if (tint != Color{1, 1, 1, 1}) {
       Color shade{0, 0, 0, (1 - (tint.r + tint.g + tint.b) / 3) * alpha};
       if (!interactable_) shade = {1, 1, 1, (1 - tint.a) * alpha * 0.8f};
