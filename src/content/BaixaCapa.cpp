@@ -1,11 +1,10 @@
 #include "content/BaixaCapa.h"
 
 #include "content/capas.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/host/settings.h"
 #include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 
 void BaixaCapa::describe(platform::Fields& f) {
@@ -14,19 +13,20 @@ void BaixaCapa::describe(platform::Fields& f) {
 }
 
 void BaixaCapa::start() {
-  id = PegaIdClicado ? std::to_string(Prefs::GetInt("livroClicado")) : object().name();
-  platform::log::info("CAPA ::: " + platform::Engine::current()->services().settings->data_folder);
-  if (Prefs::GetInt("PriPri") == 1 && content::tem_capa_local(id))
+  core::Tela tela(*this);
+  id = PegaIdClicado ? std::to_string(tela.le(chaves::livroClicado)) : object().name();
+  platform::log::info("CAPA ::: " + tela.plataforma().data_folder);
+  if (tela.le(chaves::PriPri) == 1 && content::tem_capa_local(tela, id))
     start_task(CapaL());
   else
     start_task(Capa());
 }
 
 platform::Task<> BaixaCapa::Capa() {
-  auto pedido = platform::Engine::current()->services().http->get_picture(content::endereco_capa_servidor(id));
-  co_await platform::until([p = pedido.get()] { return p->done(); });
+  core::Tela tela(*this);
+  auto pedido = co_await platform::until_done(tela.http().get_picture(content::endereco_capa_servidor(tela, id)));
   if (pedido->failed()) {
-    if (content::tem_capa_local(id)) {
+    if (content::tem_capa_local(tela, id)) {
       start_task(CapaL());
     } else {
       object().destroy();
@@ -34,16 +34,16 @@ platform::Task<> BaixaCapa::Capa() {
     co_return;
   }
   content::mostra_capa(object(), pedido->picture());
-  if (content::grava_capa(id, pedido->picture()) && Anima) Anima->set_active(false);
+  if (content::grava_capa(tela, id, pedido->picture())) core::esconde(Anima);
 }
 
 platform::Task<> BaixaCapa::CapaL() {
-  auto pedido = platform::Engine::current()->services().http->get_picture(content::endereco_capa_local(id));
-  co_await platform::until([p = pedido.get()] { return p->done(); });
+  core::Tela tela(*this);
+  auto pedido = co_await platform::until_done(tela.http().get_picture(content::endereco_capa_local(tela, id)));
   if (pedido->failed()) {
     object().destroy();
     co_return;
   }
   content::mostra_capa(object(), pedido->picture());
-  if (Anima) Anima->set_active(false);
+  core::esconde(Anima);
 }

@@ -7,19 +7,29 @@
 #include "core/ControleLivros.h"
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
+#include "platform/host/settings.h"
 #include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
-#include "platform/widgets/label.h"
 #include "service/LivrosZelvo.h"
-#include "service/pedidos.h"
+#include "service/enderecos.h"
 #include "service/respostas.h"
-#include "service/tela.h"
+
+namespace {
+
+// Whether the list holds at least one book record (more than two fields).
+bool tem_livro(const std::vector<std::string>& livros) {
+  for (const std::string& livro : livros)
+    if (core::divide(livro, '|').size() > 2) return true;
+  return false;
+}
+
+}  // namespace
 
 void ListaLivrosDow::describe(platform::Fields& f) {
   f.text("botaoPreab", botaoPreab);
+  // The catalogue screen's list (NovaTelaLivros) has neither container nor scroll bar.
   f.object("painel", painel);
   f.component("barra", barra);
   f.object("MensagemLivro", MensagemLivro);
@@ -30,7 +40,8 @@ void ListaLivrosDow::describe(platform::Fields& f) {
 
 void ListaLivrosDow::start() {
   if (NovaTelaLivros) return;
-  platform::log::info("VERSOES USUARIO ::: " + Prefs::GetString("versoesUsuario"));
+  core::Tela tela(*this);
+  platform::log::info("VERSOES USUARIO ::: " + tela.le(chaves::versoesUsuario));
   Estaticos::caminho.clear();
   Estaticos::root.clear();
   ControlePlayer::GuardaBtnVideo = nullptr;
@@ -39,44 +50,39 @@ void ListaLivrosDow::start() {
   if (Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO) {
     complementoPasta += "v";
     ControlePlayer::Video = true;
-    start_task(service::VerificaInternet([](bool online) {
-      if (!online) service::carrega_cena("telaLivrosVideo");
-    }));
+    start_task(SemInternetVaiAosVideos());
   } else {
     ControlePlayer::Video = false;
   }
-  if (TelaLivros) service::mostra(MensagemLivro);
+  if (TelaLivros) core::mostra(MensagemLivro);
   if (!TelaLivros) {
     Lista();
     return;
   }
   if (Estaticos::OnLine()) {
-    service::carrega_cena("download");
+    tela.carrega_cena("download");
     return;
   }
   ListaB();
 }
 
+// The reachability probe: offline, video mode goes to the downloaded videos.
+platform::Task<> ListaLivrosDow::SemInternetVaiAosVideos() {
+  core::Tela tela(*this);
+  auto sonda = co_await platform::until_done(tela.http().get_text(tela.ajustes().probe_address));
+  if (sonda->failed()) tela.carrega_cena("telaLivrosVideo");
+}
+
 platform::Object* ListaLivrosDow::cria_linha(const std::string& nome) {
-  platform::Object* botao = content::cria_botao(botaoPreab, painel);
+  if (!painel) return nullptr;
+  platform::Object* botao = content::cria_botao(core::Tela(*this), botaoPreab, *painel);
   if (botao) botao->set_name(nome);
   return botao;
 }
 
-namespace {
-
-// Whether the list holds at least one book record (more than two fields).
-bool tem_livro(const std::vector<std::string>& livros) {
-  for (const std::string& livro : livros)
-    if (service::divide(livro, '|').size() > 2) return true;
-  return false;
+void ListaLivrosDow::mostra_status(const std::string& texto) {
+  core::define_rotulo(core::Tela(*this).acha("textoLoading"), texto);
 }
-
-void mostra_status(const std::string& texto) {
-  service::define_rotulo(platform::Engine::current()->find("textoLoading"), texto);
-}
-
-}  // namespace
 
 void ListaLivrosDow::Lista() {
   // The book list arrives with the storage screen; a screen opened without it reads the stored
@@ -90,59 +96,60 @@ void ListaLivrosDow::Lista() {
 }
 
 platform::Task<> ListaLivrosDow::BuscaLivros() {
+  core::Tela tela(*this);
   co_await platform::next_frame();  // the controls clear the status line as they start
   mostra_status(kBuscando);
-  auto pedido = service::pede_lista_livros();
-  co_await platform::until_done(pedido);
-  std::optional<std::string> lista = service::le_lista_livros(*pedido);
+  auto pedido = co_await platform::until_done(tela.http().get_text(service::url_lista_livros(tela.ajustes())));
+  std::optional<std::string> lista;
+  if (!pedido->failed()) lista = service::extrai_lista_livros(pedido->text());
   if (!lista) {
     platform::log::error("LIVROS ::: " + (pedido->failed() ? pedido->error() : std::string("resposta sem lista")));
     mostra_status(kSemLista);
-    content::esconde_loading();  // "Recarregar" asks again
+    content::esconde_loading(tela);  // "Recarregar" asks again
     co_return;
   }
   platform::log::info("RESPOSTA LIVROS ::: " + *lista);
-  Prefs::SetString("LivrosDisponiveis", *lista);
+  tela.grava(chaves::LivrosDisponiveis, *lista);
   Estaticos::CarregaDisponiveis();
   LivrosZelvo::Carrega(*lista);
   mostra_status("");
   monta_lista();
   // Rows made between two frames start and find their place in the next one: the busy overlay
   // covers them until then.
-  platform::Object* loading = platform::Engine::current()->find("Loading");
-  service::mostra(loading);
+  platform::Object* loading = tela.acha("Loading");
+  core::mostra(loading);
   co_await platform::next_frame();
-  service::esconde(loading);
+  core::esconde(loading);
 }
 
 // The container's grid places the rows as they come; there is no layout to switch off first.
 void ListaLivrosDow::monta_lista() {
+  core::Tela tela(*this);
   const std::vector<std::string>& livros = LivrosZelvo::Livros;
   if (Estaticos::OnLine()) {
     // The list ends every record with "*": its empty last piece is not a book.
     std::size_t registros = livros.size() - (!livros.empty() && livros.back().empty() ? 1 : 0);
-    content::limpa_pastas_online(Prefs::GetString("CaminhoEscolhido"), complementoPasta,
-                                 static_cast<int>(registros));
+    content::limpa_pastas_online(tela.le(chaves::CaminhoEscolhido), complementoPasta, static_cast<int>(registros));
   }
   bool video = Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO;
   for (const std::string& livro : livros) {
-    std::vector<std::string> campos = service::divide(livro, '|');
+    std::vector<std::string> campos = core::divide(livro, '|');
     if (campos.size() <= 2) continue;
     int id = 0;
-    bool numerico = service::numero(campos[0], id);
+    bool numerico = core::numero(campos[0], id);
     if (video && (!numerico || !content::tem_video(Estaticos::LivrosVideo(), id))) continue;
     cria_linha_download(campos);
   }
   content::barra_no_topo(barra);
-  content::esconde_loading();
+  content::esconde_loading(tela);
 }
 
 void ListaLivrosDow::cria_linha_download(const std::vector<std::string>& campos) {
   platform::Object* botao = cria_linha(campos[0]);
   if (!botao) return;
   int id = 0;
-  if (service::numero(campos[0], id)) content::define_id_controle(*botao, id);
-  if (platform::Object* nome = botao->child("Nome")) service::define_rotulo(nome, campos[1]);
+  if (core::numero(campos[0], id)) content::define_id_controle(*botao, id);
+  core::define_rotulo(botao->child("Nome"), campos[1]);
   for (const ControleLivros::InfoLivro& baixado : ControleLivros::StrSave.ListaDownload)
     if (baixado.ID == campos[0] && baixado.TipoMidia == Estaticos::TIPOdeMIDIA())
       content::torna_interativo(*botao, false);
@@ -159,21 +166,22 @@ void ListaLivrosDow::ListaB() {
     livrosBaixados.push_back(botao);
   }
   content::barra_no_topo(barra);
-  content::esconde_loading();
+  content::esconde_loading(core::Tela(*this));
   verificaLivros();
 }
 
 void ListaLivrosDow::verificaLivros() {
+  core::Tela tela(*this);
   int listados = static_cast<int>(livrosBaixados.size());
   if (listados > 0) {
-    service::esconde(MensagemLivro);
-    Prefs::SetInt("ContLivros", listados);
+    core::esconde(MensagemLivro);
+    tela.grava(chaves::ContLivros, listados);
     return;
   }
-  if (Prefs::GetInt("EscolherSDJa") == 1 && Prefs::GetInt("ContLivros") > 0) {
-    Prefs::SetInt("ContLivros", 0);
-    Prefs::SetInt("EscolherSDJa", 0);
-    service::carrega_cena_inicial();
+  if (tela.le(chaves::EscolherSDJa) == 1 && tela.le(chaves::ContLivros) > 0) {
+    tela.grava(chaves::ContLivros, 0);
+    tela.grava(chaves::EscolherSDJa, 0);
+    tela.carrega_cena_inicial();
   }
-  service::mostra(MensagemLivro);
+  core::mostra(MensagemLivro);
 }

@@ -41,5 +41,7 @@ class ListaLivrosDow : public platform::Component {
   platform::Object* cria_linha(const std::string& nome);
   void cria_linha_download(const std::vector<std::string>& campos);
   void monta_lista();
+  void mostra_status(const std::string& texto);
   platform::Task<> BuscaLivros();
+  platform::Task<> SemInternetVaiAosVideos();
 };

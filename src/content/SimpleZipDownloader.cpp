@@ -13,8 +13,8 @@
 #include "core/ControlePlayer.h"
 #include "core/Dialogo.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
 #include "core/estado.h"
+#include "core/kit.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/host/screen.h"
@@ -26,18 +26,8 @@
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "service/LivrosZelvo.h"
-#include "service/respostas.h"
-#include "service/tela.h"
 
 namespace {
-
-platform::Object* acha(const char* nome) { return platform::Engine::current()->find(nome); }
-
-template <typename T>
-T* componente(const char* nome) {
-  platform::Object* o = acha(nome);
-  return o ? o->get<T>() : nullptr;
-}
 
 // The toggled state of a tick mark: shown becomes hidden and hidden becomes shown.
 bool alterna(platform::Object* marca) {
@@ -58,8 +48,9 @@ void define_barra(platform::Image* barra, float fracao) {
 // every frame; within one frame the first control reads them for all.
 class UmaVezPorQuadro {
  public:
-  bool primeira() {
-    platform::Engine* engine = platform::Engine::current();
+  bool primeira(const core::Tela& tela) {
+    platform::Engine* engine = tela.engine();
+    if (!engine) return false;
     const std::int64_t quadro = engine->clock().frame();
     if (engine == engine_ && quadro == quadro_) return false;
     engine_ = engine;
@@ -74,14 +65,16 @@ class UmaVezPorQuadro {
 
 // Every opening of the screen clears all ticks: once per frame in which controls start, and
 // keys already at 0 are left alone.
-void zera_marcas() {
+void zera_marcas(const core::Tela& tela) {
   static UmaVezPorQuadro quadro;
-  platform::store::Preferences* prefs = Prefs::store();
-  if (!prefs || !quadro.primeira()) return;
-  prefs->batch([prefs] {
+  if (!quadro.primeira(tela)) return;
+  // One transaction for the 101 keys of a first opening.
+  platform::store::Preferences* prefs = tela.engine()->services().prefs;
+  if (!prefs) return;
+  prefs->batch([&tela] {
     for (int n = 0; n <= content::kUltimoIdMarcavel; ++n) {
-      const std::string chave = content::chave_marca(n);
-      if (prefs->integer(chave) != 0 || !prefs->has(chave)) prefs->set_integer(chave, 0);
+      const chaves::Inteiro chave = chaves::Dow_(n);
+      if (tela.le(chave) != 0 || !tela.tem(chave)) tela.grava(chave, 0);
     }
   });
 }
@@ -112,8 +105,9 @@ void SimpleZipDownloader::handlers(platform::Handlers& h) {
 
 void SimpleZipDownloader::awake() {
   core::tela().set_never_sleep(true);
-  loading = acha("Loading");
-  textoLoading = acha("textoLoading");
+  core::Tela tela(*this);
+  loading = tela.acha("Loading");
+  textoLoading = tela.acha("textoLoading");
 }
 
 // Book controls come from a template, which cannot name the screen's progress box: every
@@ -121,10 +115,14 @@ void SimpleZipDownloader::awake() {
 void SimpleZipDownloader::acha_caixa() {
   if (Lista.empty()) Lista.resize(1);
   InfoTemp& c = Lista.front();
-  if (!c.BoxDownload) c.BoxDownload = acha("BoxDownload");
-  if (!c.TxtLivro) c.TxtLivro = componente<platform::Label>("TxtLivro");
-  if (!c.TxtPorcentagem) c.TxtPorcentagem = componente<platform::Label>("TxtPorcentagem");
-  if (!c.BarraLoad) c.BarraLoad = componente<platform::Image>("BarraLoad");
+  core::Tela tela(*this);
+  auto componente = [&tela]<typename T>(const char* nome, T*& alvo) {
+    if (platform::Object* o = alvo ? nullptr : tela.acha(nome)) alvo = o->get<T>();
+  };
+  if (!c.BoxDownload) c.BoxDownload = tela.acha("BoxDownload");
+  componente("TxtLivro", c.TxtLivro);
+  componente("TxtPorcentagem", c.TxtPorcentagem);
+  componente("BarraLoad", c.BarraLoad);
 }
 
 SimpleZipDownloader::InfoTemp& SimpleZipDownloader::caixa() {
@@ -133,22 +131,23 @@ SimpleZipDownloader::InfoTemp& SimpleZipDownloader::caixa() {
 }
 
 void SimpleZipDownloader::start() {
-  if (!loading) loading = acha("Loading");
-  if (!textoLoading) textoLoading = acha("textoLoading");
+  core::Tela tela(*this);
+  if (!loading) loading = tela.acha("Loading");
+  if (!textoLoading) textoLoading = tela.acha("textoLoading");
   if (BtnDownload && TextoBotao) {
     bool video = Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO;
     TextoBotao->set_text(content::face_botao(video, 0).texto);
     TextoBotao->set_color(platform::Color::rgb255(255, 255, 255));
   }
-  if (Sel) Sel->set_active(false);
-  versoesAtuais = Prefs::GetString("versoesZelvo");
-  vAtualS = Prefs::GetString("versoesUsuario");
-  versoes = service::divide(versoesAtuais, ',');
-  vAtual = service::divide(vAtualS, ',');
-  myText = service::rotulo(textoLoading);
+  core::esconde(Sel);
+  versoesAtuais = tela.le(chaves::versoesZelvo);
+  vAtualS = tela.le(chaves::versoesUsuario);
+  versoes = core::divide(versoesAtuais, ',');
+  vAtual = core::divide(vAtualS, ',');
+  myText = core::rotulo(textoLoading);
   define_texto(myText, "");
   platform::log::info("ID BTN: " + std::to_string(id));
-  zera_marcas();
+  zera_marcas(tela);
   if (Baixa)
     start_task(LeBaixa());
   else
@@ -159,17 +158,19 @@ void SimpleZipDownloader::start() {
 void SimpleZipDownloader::update() {
   static UmaVezPorQuadro quadro;
   static bool comeca = false;
-  if (quadro.primeira()) comeca = Prefs::GetString("ComecaDownload") == "S";
+  core::Tela tela(*this);
+  if (quadro.primeira(tela)) comeca = tela.le(chaves::ComecaDownload) == "S";
   if (!comeca) return;
   comeca = false;
-  Prefs::SetString("ComecaDownload", "N");
+  tela.grava(chaves::ComecaDownload, "N");
   ComecaDownload();
 }
 
 void SimpleZipDownloader::SelecionaParaDownload() {
+  core::Tela tela(*this);
   const std::string texto_id = std::to_string(id);
   if (Estaticos::OnLine()) {
-    Prefs::SetString("IdDownload", texto_id);
+    tela.grava(chaves::IdDownload, texto_id);
     start_task(Download(url, [this] { OnDownloadDone(); }, true));
     return;
   }
@@ -177,7 +178,7 @@ void SimpleZipDownloader::SelecionaParaDownload() {
   if (ControlePlayer::Video) {
     bool mostrada = alterna(Sel);
     ControleInfos::StrIDLIvro = texto_id;
-    Prefs::SetString("IdDownload", texto_id);
+    tela.grava(chaves::IdDownload, texto_id);
     if (mostrada) {
       ControlePlayer::IDVideoDownload = id;
       if (ControlePlayer::GuardaBtnVideo && ControlePlayer::GuardaBtnVideo != Sel)
@@ -188,39 +189,40 @@ void SimpleZipDownloader::SelecionaParaDownload() {
     ControleLivros::RemoverLivroDownloadTemp(texto_id);
     ControlePlayer::IDVideoDownload = 0;
     ControlePlayer::GuardaBtnVideo = nullptr;
-    Prefs::SetInt(content::chave_marca(id), 0);
+    tela.grava(chaves::Dow_(id), 0);
     return;
   }
-  platform::log::info("FAZER DOWNLOAD: " + content::chave_marca(id));
+  platform::log::info("FAZER DOWNLOAD: " + chaves::Dow_(id).nome);
   if (alterna(Sel)) {
-    ControleLivros::SalvarLivroDownloadTemp(texto_id, "", "", Estaticos::TIPOdeMIDIA(),
-                                            Prefs::GetString("CaminhoEscolhido"));
-    Prefs::SetInt(content::chave_marca(id), 1);
+    ControleLivros::SalvarLivroDownloadTemp(texto_id, "", "", Estaticos::TIPOdeMIDIA(), tela.le(chaves::CaminhoEscolhido));
+    tela.grava(chaves::Dow_(id), 1);
   } else {
     ControleLivros::RemoverLivroDownloadTemp(texto_id);
-    Prefs::SetInt(content::chave_marca(id), 0);
+    tela.grava(chaves::Dow_(id), 0);
   }
 }
 
 void SimpleZipDownloader::clickDownload() {
-  Prefs::SetString("qVeio", "99");
-  Prefs::SetString("TelaDownload", "S");
+  core::Tela tela(*this);
+  tela.grava(chaves::qVeio, "99");
+  tela.grava(chaves::TelaDownload, "S");
   if (!ControlePlayer::Video) {
-    Prefs::SetString("IdDownload", content::ids_marcados());
+    tela.grava(chaves::IdDownload, content::ids_marcados(tela));
   } else {
-    ControlePlayer::IDVideoDownload = content::maior_id_marcado();
+    ControlePlayer::IDVideoDownload = content::maior_id_marcado(tela);
     ControleLivros::SalvarLivroDownloadTemp(std::to_string(ControlePlayer::IDVideoDownload), "", "",
-                                            Estaticos::TIPOdeMIDIA(), Prefs::GetString("CaminhoEscolhido"));
+                                            Estaticos::TIPOdeMIDIA(), tela.le(chaves::CaminhoEscolhido));
   }
-  service::carrega_cena("telaSenhaLogin2");
+  tela.carrega_cena("telaSenhaLogin2");
 }
 
 void SimpleZipDownloader::ComecaDownload() {
+  core::Tela tela(*this);
   if (ControlePlayer::Video) {
-    service::carrega_cena("telaVideos");
+    tela.carrega_cena("telaVideos");
     return;
   }
-  platform::log::info("Baixa>>>> " + Prefs::GetString("IdDownload"));
+  platform::log::info("Baixa>>>> " + tela.le(chaves::IdDownload));
   platform::log::info("TIPO MIDIA: " + std::to_string(Estaticos::TIPOdeMIDIA()));
   // The ticked books wait here; each is recorded once it is installed.
   pendentes_ = std::move(ControleLivros::ListaTemp);
@@ -229,89 +231,86 @@ void SimpleZipDownloader::ComecaDownload() {
 }
 
 platform::Task<> SimpleZipDownloader::Download(std::string, std::function<void()> aoTerminar, bool remove) {
+  core::Tela tela(*this);
   falhou_ = false;
-  if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(Prefs::GetString("LivrosDisponiveis"));
-  for (int livro : content::ids_para_baixar(Prefs::GetString("IdDownload"))) {
+  if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(tela.le(chaves::LivrosDisponiveis));
+  for (int livro : content::ids_para_baixar(tela.le(chaves::IdDownload))) {
     const std::string peca = std::to_string(livro);
     platform::log::info("BAIXAA::: " + peca + " TAM: " + std::to_string(peca.size()));
-    bool seguiu = false;
-    platform::Task<> passo = baixa_livro(livro, remove, &seguiu);
-    co_await passo;
+    const bool seguiu = co_await baixa_livro(livro, remove);
     if (!seguiu) break;
   }
   if (aoTerminar) aoTerminar();
   if (falhou_) co_return;  // the restart takes over
   co_await platform::seconds(1);
   define_texto(myText, "");
-  service::esconde(loading);
-  Prefs::SetString("comecoOuDownload", "1");
+  core::esconde(loading);
+  tela.grava(chaves::comecoOuDownload, "1");
   if (Estaticos::OnLine()) {
-    Prefs::SetInt("livroClicado", id);
-    Prefs::SetString("nomeLivro", Estaticos::PegaNome(id));
-    service::carrega_cena("telaLicao");
+    tela.grava(chaves::livroClicado, id);
+    tela.grava(chaves::nomeLivro, Estaticos::PegaNome(id));
+    tela.carrega_cena("telaLicao");
   } else {
-    service::carrega_cena("download");
+    tela.carrega_cena("download");
   }
 }
 
-// One transfer per archive, streamed into the archive file; its outcome decides.
-platform::Task<> SimpleZipDownloader::baixa_livro(int livro, bool remove, bool* seguiu) {
+// One transfer per archive, streamed into the archive file; its outcome decides. False when the
+// walk must stop (the restart is on its way).
+platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
+  core::Tela tela(*this);
   const bool video = ControlePlayer::Video;
-  url = content::endereco_arquivo(livro, video);
+  url = content::endereco_arquivo(tela, livro, video);
   baixandoAgora = livro;
-  service::mostra(loading);
+  core::mostra(loading);
   platform::log::info("URL:::: " + url);
   platform::log::info("CONTINUA DOWNLOAD");
   const std::string nome = UriHelper::GetFileName(url);
   platform::log::info("CONTINUA DOWNLOAD FILE ::: " + nome);
-  docPath = Prefs::GetString("CaminhoEscolhido");
+  docPath = tela.le(chaves::CaminhoEscolhido);
   platform::log::info("CONTINUA DOWNLOAD docPath ::: " + docPath);
   const std::string arquivo = content::junta_caminho(docPath, nome);
   platform::log::info("CONTINUA DOWNLOAD pasta ::: " + arquivo);
 
-  platform::net::HttpClient* http = platform::Engine::current()->services().http;
-  if (!http || nome.empty() || docPath.empty()) {
+  if (nome.empty() || docPath.empty()) {
     platform::log::error("DOWNLOAD ERRO ::: sem endereco ou pasta para o livro " + std::to_string(livro));
     falha(kProblemaConexao, kFalhaDownload);
-    co_return;
+    co_return false;
   }
   platform::files::create_directories(docPath);
   const std::string provisoria = content::pasta_provisoria(docPath, livro);
   platform::files::remove_all(provisoria);  // left by a run that ended mid-extraction
-  std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, arquivo);
+  std::shared_ptr<platform::net::HttpRequest> pedido = tela.http().download_to_file(url, arquivo);
   parou_ = false;
   start_task(ShowProgress(pedido));
-  platform::net::HttpRequest* espera = pedido.get();
-  co_await platform::until([espera] { return espera->done(); });
+  co_await platform::until_done(pedido);
   if (pedido->failed()) {
     platform::log::error("DOWNLOAD ERRO ::: " + (parou_ ? std::string("parado") : pedido->error()));
     content::descarta(arquivo, provisoria);
     falha(kProblemaConexao, kFalhaDownload);
-    co_return;
+    co_return false;
   }
   platform::log::info("File successfully downloaded and saved to " + arquivo);
 
-  int resultado = platform::ZipResult::Running;
   content::AoExtrair ao_extrair = [this](const platform::ZipExtraction& e) { mostra_extracao(e); };
-  platform::Task<> extracao = content::extrai_arquivo(arquivo, provisoria, ao_extrair, &resultado);
-  co_await extracao;
+  const int resultado = co_await content::extrai_arquivo(arquivo, provisoria, ao_extrair);
   if (resultado != platform::ZipResult::Ok || !content::instala(provisoria, docPath)) {
     content::descarta(arquivo, provisoria);
     falha(kFaltaEspaco, kFaltaEspaco);
-    co_return;
+    co_return false;
   }
   if (remove) platform::files::remove_file(arquivo);
   platform::log::info("Done");
   if (!video) registra_versao(livro);
   content::registra_baixado(pendentes_, std::to_string(livro));
-  *seguiu = true;
+  co_return true;
 }
 
 platform::Task<> SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia) {
-  service::mostra(loading);
+  core::mostra(loading);
   platform::log::info("SHOW PROGRESS");
   InfoTemp& box = caixa();
-  service::mostra(box.BoxDownload);
+  core::mostra(box.BoxDownload);
   define_texto(box.TxtLivro, LivrosZelvo::pegaNomeLivro(baixandoAgora));
   define_barra(box.BarraLoad, 0);
   define_texto(box.TxtPorcentagem, "");
@@ -330,7 +329,7 @@ platform::Task<> SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net
     // Bytes received rather than the fraction: a body of unknown length moves them too.
     if (vigia_.leitura(static_cast<double>(transferencia->bytes_received()))) {
       platform::log::error("DEU ERRO DOWN ::: >> ::: " + std::to_string(baixandoAgora));
-      service::esconde(box.BoxDownload);
+      core::esconde(box.BoxDownload);
       // The download task sees the ended transfer and restarts the application once.
       parou_ = true;
       transferencia->cancel();
@@ -348,7 +347,7 @@ void SimpleZipDownloader::mostra_extracao(const platform::ZipExtraction& e) {
 
 void SimpleZipDownloader::falha(const std::string& status, const std::string& alerta) {
   define_texto(myText, status);
-  Prefs::SetString("erro", "caiu a net");
+  core::Tela(*this).grava(chaves::erro, "caiu a net");
   falhou_ = true;
   start_task(Reinicia(alerta));
 }
@@ -362,14 +361,15 @@ void SimpleZipDownloader::registra_versao(int livro) {
     vMudada = content::junta_versoes(vAtual);
   }
   vAtualS = vMudada;
-  Prefs::SetString("versoesUsuario", vMudada);
-  Prefs::SetInt("VERSAOA" + std::to_string(livro), LivrosZelvo::pegaVersao(livro));
+  core::Tela tela(*this);
+  tela.grava(chaves::versoesUsuario, vMudada);
+  tela.grava(chaves::VERSAOA(livro), LivrosZelvo::pegaVersao(livro));
 }
 
 platform::Task<> SimpleZipDownloader::Reinicia(std::string msg) {
   Dialogo::Mostra(msg);
   co_await platform::seconds(5);
-  service::carrega_cena_inicial();
+  core::Tela(*this).carrega_cena_inicial();
 }
 
 platform::Task<> SimpleZipDownloader::LeBaixa() {
@@ -381,7 +381,7 @@ platform::Task<> SimpleZipDownloader::LeBaixa() {
 
 void SimpleZipDownloader::conta_marcados() {
   int marcados = 0;
-  for (platform::Object* marca : platform::Engine::current()->find_all_with_tag("Sel"))
+  for (platform::Object* marca : core::Tela(*this).engine()->find_all_with_tag("Sel"))
     if (marca->active_in_hierarchy()) ++marcados;
   if (auto* botao = object().get<platform::Button>()) botao->set_interactable(marcados > 0);
   if (!BtnDownload || !TextoBotao) return;

@@ -88,9 +88,8 @@ class SimpleZipDownloader : public platform::Component {
   InfoTemp& caixa();
   void acha_caixa();
   void mostra_extracao(const platform::ZipExtraction& extracao);
-  // Fetches and unpacks one book; *seguiu stays false when the walk must stop (the restart is
-  // on its way).
-  platform::Task<> baixa_livro(int livro, bool remove, bool* seguiu);
+  // Fetches and unpacks one book; false when the walk must stop (the restart is on its way).
+  platform::Task<bool> baixa_livro(int livro, bool remove);
   void falha(const std::string& status, const std::string& alerta);
   void registra_versao(int livro);
   void conta_marcados();

@@ -7,7 +7,7 @@
 
 namespace content {
 
-platform::Task<> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair, int* resultado) {
+platform::Task<int> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair) {
   platform::log::info("UNZIP pasta:: " + arquivo);
   platform::log::info("UNZIP docPath:: " + raiz);
   std::unique_ptr<platform::ZipExtraction> extracao = platform::ZipExtraction::start(arquivo, raiz);
@@ -18,9 +18,10 @@ platform::Task<> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair
     if (*avisa) (*avisa)(*e);
     return e->done();
   });
-  *resultado = e->result();
-  if (*resultado != platform::ZipResult::Ok)
-    platform::log::error(std::string("UNZIP ERRO ::: ") + platform::zip_result_name(*resultado) + ": " + e->error());
+  const int resultado = e->result();
+  if (resultado != platform::ZipResult::Ok)
+    platform::log::error(std::string("UNZIP ERRO ::: ") + platform::zip_result_name(resultado) + ": " + e->error());
+  co_return resultado;
 }
 
 }  // namespace content

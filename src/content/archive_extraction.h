@@ -17,8 +17,9 @@ namespace content {
 // Called once a frame while the extraction runs, and once at its end, with its counters.
 using AoExtrair = std::function<void(const platform::ZipExtraction&)>;
 
-// Unpacks `arquivo` into `raiz` and leaves the result code in *resultado (1: every entry was
-// written). Ending the task before the extraction is over stops it and waits for its thread.
-platform::Task<> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair, int* resultado);
+// Unpacks `arquivo` into `raiz` and gives the result code (platform::ZipResult; Ok when every
+// entry was written). Ending the task before the extraction is over stops it and waits for its
+// thread.
+platform::Task<int> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair);
 
 }  // namespace content

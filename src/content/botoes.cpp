@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/fields.h"
@@ -42,14 +43,13 @@ class CampoInteiro : public platform::Fields {
 
 }  // namespace
 
-platform::Object* cria_botao(const std::string& molde, platform::Object* painel) {
-  if (!painel) return nullptr;
-  platform::Object* botao = platform::Engine::current()->instantiate(molde, painel);
+platform::Object* cria_botao(const core::Tela& tela, const std::string& molde, platform::Object& painel) {
+  platform::Object* botao = tela.engine() ? tela.engine()->instantiate(molde, &painel) : nullptr;
   if (!botao) {
     platform::log::error("BOTAO ::: modelo " + molde + " indisponivel");
     return nullptr;
   }
-  botao->set_world_position(painel->world_position());
+  botao->set_world_position(painel.world_position());
   botao->set_local_rotation({0, 0, 0});
   botao->set_local_scale({kEscalaBotao, kEscalaBotao, kEscalaBotao});
   return botao;
@@ -73,8 +73,6 @@ void barra_no_topo(platform::Scrollbar* barra) {
   if (barra) barra->set_value(0);
 }
 
-void esconde_loading() {
-  if (platform::Object* loading = platform::Engine::current()->find("Loading")) loading->set_active(false);
-}
+void esconde_loading(const core::Tela& tela) { core::esconde(tela.acha("Loading")); }
 
 }  // namespace content

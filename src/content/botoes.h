@@ -4,6 +4,9 @@
 
 #include <string>
 
+namespace core {
+class Tela;
+}
 namespace platform {
 class Object;
 class Scrollbar;
@@ -19,8 +22,8 @@ inline constexpr float kEscalaBotao = 1.066667f;
 inline constexpr const char* kControleDownload = "SimpleZipDownloader";
 
 // A copy of the template `molde` at the position and rotation of `painel`, its child, scaled by
-// kEscalaBotao. Null (logged) when the template cannot be read or there is no container.
-platform::Object* cria_botao(const std::string& molde, platform::Object* painel);
+// kEscalaBotao. Null (logged) when the template cannot be read.
+platform::Object* cria_botao(const core::Tela& tela, const std::string& molde, platform::Object& painel);
 
 // Sets the `id` of the button's download control; false when the button carries none.
 bool define_id_controle(platform::Object& botao, int id);
@@ -32,6 +35,6 @@ void torna_interativo(platform::Object& botao, bool sim);
 void barra_no_topo(platform::Scrollbar* barra);
 
 // Hides the object named "Loading" among the loaded scenes, when there is one.
-void esconde_loading();
+void esconde_loading(const core::Tela& tela);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/kit.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/host/settings.h"
@@ -15,16 +16,13 @@
 namespace content {
 namespace {
 
-const platform::Settings& settings() { return *platform::Engine::current()->services().settings; }
-platform::net::HttpClient& http() { return *platform::Engine::current()->services().http; }
-
 void remove_controle(platform::Object& alvo, int id) {
   platform::log::info("CAPA REMOVIDA ::: " + std::to_string(id));
   alvo.destroy();
 }
 
-void esconde_marcado_loading() {
-  if (platform::Object* o = platform::Engine::current()->find_with_tag("Loading")) o->set_active(false);
+void esconde_marcado_loading(const core::Tela& tela) {
+  if (platform::Object* o = tela.engine() ? tela.engine()->find_with_tag("Loading") : nullptr) o->set_active(false);
   else platform::log::debug("Nao faz nada");
 }
 
@@ -36,13 +34,21 @@ bool id_de_capa(const std::string& id) {
 
 }  // namespace
 
-std::string caminho_capa(const std::string& id) { return settings().data_folder + "/capa" + id + ".jpg"; }
+std::string caminho_capa(const core::Tela& tela, const std::string& id) {
+  return tela.plataforma().data_folder + "/capa" + id + ".jpg";
+}
 
-std::string endereco_capa_local(const std::string& id) { return "File://" + caminho_capa(id); }
+std::string endereco_capa_local(const core::Tela& tela, const std::string& id) {
+  return "File://" + caminho_capa(tela, id);
+}
 
-std::string endereco_capa_servidor(const std::string& id) { return service::url_capa(settings()) + id + ".jpg"; }
+std::string endereco_capa_servidor(const core::Tela& tela, const std::string& id) {
+  return service::url_capa(tela.ajustes()) + id + ".jpg";
+}
 
-bool tem_capa_local(const std::string& id) { return id_de_capa(id) && platform::files::is_file(caminho_capa(id)); }
+bool tem_capa_local(const core::Tela& tela, const std::string& id) {
+  return id_de_capa(id) && platform::files::is_file(caminho_capa(tela, id));
+}
 
 platform::Picture ajusta_capa(const platform::Picture& origem, int largura, int altura) {
   platform::Picture p{largura, altura, std::vector<std::uint8_t>(static_cast<std::size_t>(largura) * altura * 4)};
@@ -80,13 +86,13 @@ bool mostra_capa(platform::Object& alvo, const platform::Picture& picture) {
   return true;
 }
 
-bool grava_capa(const std::string& id, const platform::Picture& picture) {
+bool grava_capa(const core::Tela& tela, const std::string& id, const platform::Picture& picture) {
   if (!id_de_capa(id)) {
     platform::log::warn("CAPA SEM ID VALIDO");
     return false;
   }
   std::vector<std::uint8_t> png = platform::encode_png(picture);
-  if (png.empty() || !platform::files::write_file(caminho_capa(id), png, platform::files::Access::OwnerOnly)) {
+  if (png.empty() || !platform::files::write_file(caminho_capa(tela, id), png, platform::files::Access::OwnerOnly)) {
     platform::log::warn("CAPA NAO GRAVADA ::: " + id);
     return false;
   }
@@ -99,39 +105,39 @@ enum class Cache { Guarda, NaoGuarda };
 
 // Fetches a cover and shows it over the control; a failed transfer removes the book's control
 // instead. With Cache::Guarda a cover the server sent with a good status is kept for later runs.
-platform::Task<> capa_pedida(platform::Object& alvo, int id, platform::Object* anima, std::string endereco,
-                           Cache cache) {
-  auto pedido = http().get_picture(endereco);
-  co_await platform::until([p = pedido.get()] { return p->done(); });
+platform::Task<> capa_pedida(core::Tela tela, platform::Object& alvo, int id, platform::Object* anima,
+                             std::string endereco, Cache cache) {
+  auto pedido = co_await platform::until_done(tela.http().get_picture(endereco));
   if (pedido->transport_failed()) {
     remove_controle(alvo, id);
     co_return;
   }
   mostra_capa(alvo, pedido->picture());
-  esconde_marcado_loading();
+  esconde_marcado_loading(tela);
   // The wait is over either way: the busy animation would otherwise stay over the cover.
   if (anima) anima->set_active(false);
-  if (cache == Cache::Guarda && !pedido->error_status()) grava_capa(std::to_string(id), pedido->picture());
+  if (cache == Cache::Guarda && !pedido->error_status()) grava_capa(tela, std::to_string(id), pedido->picture());
 }
 
 }  // namespace
 
-platform::Task<> capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima) {
+platform::Task<> capa_download_servidor(core::Tela tela, platform::Object& alvo, int id, platform::Object* anima) {
   platform::log::info("BAIXANDO CAPAS DO SERVIDOR");
-  return capa_pedida(alvo, id, anima, endereco_capa_servidor(std::to_string(id)), Cache::Guarda);
+  return capa_pedida(tela, alvo, id, anima, endereco_capa_servidor(tela, std::to_string(id)), Cache::Guarda);
 }
 
-platform::Task<> capa_download_local(platform::Object& alvo, int id, platform::Object* anima) {
+platform::Task<> capa_download_local(core::Tela tela, platform::Object& alvo, int id, platform::Object* anima) {
   std::string nome = std::to_string(id);
   platform::log::info("BAIXANDO CAPAS DA PASTA INTERNA: capa " + nome);
-  return capa_pedida(alvo, id, anima, endereco_capa_local(nome), Cache::NaoGuarda);
+  return capa_pedida(tela, alvo, id, anima, endereco_capa_local(tela, nome), Cache::NaoGuarda);
 }
 
 void inicia_capa_download(platform::Component& dono, int id, platform::Object* anima) {
-  if (tem_capa_local(std::to_string(id)))
-    dono.start_task(capa_download_local(dono.object(), id, anima));
+  core::Tela tela(dono);
+  if (tem_capa_local(tela, std::to_string(id)))
+    dono.start_task(capa_download_local(tela, dono.object(), id, anima));
   else
-    dono.start_task(capa_download_servidor(dono.object(), id, anima));
+    dono.start_task(capa_download_servidor(tela, dono.object(), id, anima));
 }
 
 }  // namespace content

@@ -13,6 +13,9 @@
 #include "platform/io/picture.h"
 #include "platform/scene/task.h"
 
+namespace core {
+class Tela;
+}
 namespace platform {
 class Component;
 class Object;
@@ -20,10 +23,10 @@ class Object;
 
 namespace content {
 
-std::string caminho_capa(const std::string& id);  // data folder + "/capa" + id + ".jpg"
-std::string endereco_capa_local(const std::string& id);  // "File://" + caminho_capa(id)
-std::string endereco_capa_servidor(const std::string& id);
-bool tem_capa_local(const std::string& id);
+std::string caminho_capa(const core::Tela& tela, const std::string& id);  // data folder + "/capa" + id + ".jpg"
+std::string endereco_capa_local(const core::Tela& tela, const std::string& id);  // "File://" + caminho_capa
+std::string endereco_capa_servidor(const core::Tela& tela, const std::string& id);
+bool tem_capa_local(const core::Tela& tela, const std::string& id);
 
 // Shows the picture in the object's raw image; false when it has none. The picture is fitted once
 // to the size the object is drawn at, so that every frame copies it instead of scaling it.
@@ -32,14 +35,14 @@ bool mostra_capa(platform::Object& alvo, const platform::Picture& picture);
 platform::Picture ajusta_capa(const platform::Picture& origem, int largura, int altura);
 // Writes the picture as PNG bytes into the cache file of `id`; false when it cannot, or when the
 // id is not a decimal number (tem_capa_local is false for such an id too).
-bool grava_capa(const std::string& id, const platform::Picture& picture);
+bool grava_capa(const core::Tela& tela, const std::string& id, const platform::Picture& picture);
 
 // The download screen's cover of book `id` on the control's object `alvo`. The server task
 // removes the book's control on a failed transfer (an error status is not one: nothing is shown
 // and nothing cached); the cache task removes it when the cached file cannot be read. Both hide
 // the busy animation `anima` once the picture shows.
-platform::Task<> capa_download_servidor(platform::Object& alvo, int id, platform::Object* anima);
-platform::Task<> capa_download_local(platform::Object& alvo, int id, platform::Object* anima);
+platform::Task<> capa_download_servidor(core::Tela tela, platform::Object& alvo, int id, platform::Object* anima);
+platform::Task<> capa_download_local(core::Tela tela, platform::Object& alvo, int id, platform::Object* anima);
 // Starts the cache task on `dono` when the cache file exists, else the server task.
 void inicia_capa_download(platform::Component& dono, int id, platform::Object* anima);
 

@@ -1,9 +1,9 @@
 #include "content/catalogo.h"
 
-#include "platform/host/files.h"
 #include "content/versoes.h"
+#include "core/texto.h"
+#include "platform/host/files.h"
 #include "platform/host/log.h"
-#include "service/LivrosZelvo.h"
 
 namespace content {
 
@@ -44,7 +44,7 @@ std::optional<std::vector<std::string>> posicoes_liberadas(const std::string& st
   std::vector<std::string> liberados(livros.size());
   for (std::size_t i = 0; i < livros.size(); ++i) {
     int posicao = 0;
-    if (!service::numero(livros[i], posicao) || posicao < 0 || posicao >= static_cast<int>(capas.size()))
+    if (!core::numero(livros[i], posicao) || posicao < 0 || posicao >= static_cast<int>(capas.size()))
       return std::nullopt;
     const std::string& capa = capas[static_cast<std::size_t>(posicao)];
     if (capa == "b") continue;

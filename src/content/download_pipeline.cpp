@@ -5,13 +5,9 @@
 
 #include "content/versoes.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
-#include "platform/host/settings.h"
-#include "platform/scene/engine.h"
+#include "core/kit.h"
 #include "platform/widgets/style.h"
-#include "service/LivrosZelvo.h"
 #include "service/enderecos.h"
-#include "service/respostas.h"
 
 namespace content {
 
@@ -22,27 +18,25 @@ FaceBotao face_botao(bool video, int marcados) {
   return {marcados == 1 ? "Baixar Selecionado" : "Baixar Selecionados", platform::style::kRed};
 }
 
-std::string chave_marca(int id) { return "Dow_" + std::to_string(id); }
-
-std::string ids_marcados() {
+std::string ids_marcados(const core::Tela& tela) {
   std::string ids;
   for (int n = 0; n <= kUltimoIdMarcavel; ++n)
-    if (Prefs::GetInt(chave_marca(n)) == 1) ids += std::to_string(n) + ",";
+    if (tela.le(chaves::Dow_(n)) == 1) ids += std::to_string(n) + ",";
   return ids;
 }
 
-int maior_id_marcado() {
+int maior_id_marcado(const core::Tela& tela) {
   int maior = 0;
   for (int n = 0; n <= kUltimoIdMarcavel; ++n)
-    if (Prefs::GetInt(chave_marca(n)) == 1) maior = n;
+    if (tela.le(chaves::Dow_(n)) == 1) maior = n;
   return maior;
 }
 
 std::vector<int> ids_para_baixar(const std::string& id_download) {
   std::vector<int> ids;
-  for (const std::string& peca : service::divide(id_download, ',')) {
+  for (const std::string& peca : core::divide(id_download, ',')) {
     int id = 0;
-    if (service::numero(peca, id)) ids.push_back(id);
+    if (core::numero(peca, id)) ids.push_back(id);
   }
   return ids;
 }
@@ -58,14 +52,13 @@ std::string endereco_da_linha(std::string linha) {
   return comeca("http://") || comeca("https://") ? linha : std::string();
 }
 
-std::string endereco_arquivo(int id, bool video) {
+std::string endereco_arquivo(const core::Tela& tela, int id, bool video) {
   if (video) {
     const std::vector<std::string>& linhas = Estaticos::LivrosVideo();
     if (id < 1 || !indice_valido(id - 1, linhas.size())) return "";
     return endereco_da_linha(linhas[id - 1]);
   }
-  const platform::Settings* settings = platform::Engine::current()->services().settings;
-  return settings ? service::url_audio(*settings, id) : "";
+  return service::url_audio(tela.ajustes(), id);
 }
 
 std::string junta_caminho(const std::string& raiz, const std::string& nome) {

@@ -9,6 +9,10 @@
 
 #include "platform/scene/geometry.h"
 
+namespace core {
+class Tela;
+}
+
 namespace content {
 
 // Ticks are kept for the ids 0 to 100 only ("Dow_" + n).
@@ -21,19 +25,17 @@ struct FaceBotao {
 };
 FaceBotao face_botao(bool video, int marcados);
 
-// "Dow_" + n.
-std::string chave_marca(int id);
 // Every n from 0 to 100 whose "Dow_" + n reads 1, each followed by ",": books 3 and 7 give "3,7,".
-std::string ids_marcados();
+std::string ids_marcados(const core::Tela& tela);
 // The highest ticked id, 0 when none is ticked.
-int maior_id_marcado();
+int maior_id_marcado(const core::Tela& tela);
 // The ids of an "IdDownload" text, in order; empty pieces (the one after the last comma) and
 // pieces that are not numbers are skipped.
 std::vector<int> ids_para_baixar(const std::string& id_download);
 
 // The archive of book `id`: in audio mode the production server's "modulo" + id + ".zip", in
 // video mode line id - 1 of the video list ("" when it has none).
-std::string endereco_arquivo(int id, bool video);
+std::string endereco_arquivo(const core::Tela& tela, int id, bool video);
 // A line of the video list as a download address: without a final carriage return, and only
 // when it is an http:// or https:// address ("" otherwise).
 std::string endereco_da_linha(std::string linha);

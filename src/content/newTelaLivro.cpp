@@ -5,24 +5,21 @@
 #include "content/versoes.h"
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/enderecos.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
-#include "service/LivrosZelvo.h"
-#include "service/pedidos.h"
 #include "service/respostas.h"
-#include "service/tela.h"
 
 void newTelaLivro::describe(platform::Fields& f) {
   f.texts("capas", capas);
   f.texts("idSequencia", idSequencia);
   f.text("botaoPreab", botaoPreab);
-  f.object("painel", painel);
-  f.component("barra", barra);
-  f.object("loading", loading);
+  f.required("painel", painel);
+  f.required_component("barra", barra);
+  f.required("loading", loading);
 }
 
 void newTelaLivro::handlers(platform::Handlers& h) {
@@ -36,16 +33,16 @@ void newTelaLivro::handlers(platform::Handlers& h) {
 void newTelaLivro::start() { start_task(Inicia()); }
 
 platform::Task<> newTelaLivro::Inicia() {
+  core::Tela tela(*this);
   co_await platform::seconds(0.1);
-  txtLoading = service::rotulo(platform::Engine::current()->find("textoLoading"));
-  auto pedido = service::pede_versao();
-  co_await platform::until([p = pedido.get()] { return p->done(); });
+  txtLoading = core::rotulo(tela.acha("textoLoading"));
+  auto pedido = co_await platform::until_done(tela.http().get_text(core::url_versao(tela)));
   platform::log::info("CAMINHO >>> >>> " + pedido->text());
   platform::log::info("yyy.error >>> >>> " + pedido->error());
   if (pedido->failed()) {
-    if (Prefs::GetString("comecoOuDownload") == "1") {
+    if (tela.le(chaves::comecoOuDownload) == "1") {
       platform::log::info("_______   deuErro");
-      service::esconde(loading);
+      core::esconde(loading);
       if (txtLoading) txtLoading->set_text(kSemConexao);
     } else {
       chamaTelaLivro();
@@ -56,34 +53,36 @@ platform::Task<> newTelaLivro::Inicia() {
     platform::log::error("ERRO NEW TELA LIVRO");
     co_return;
   }
-  std::string livros = Prefs::GetString("livros");
+  std::string livros = tela.le(chaves::livros);
   platform::log::info("LIVROS ::: " + livros);
-  if (livros.empty() && Prefs::GetString("status") == "N") {
+  if (livros.empty() && tela.le(chaves::status) == "N") {
     if (txtLoading) txtLoading->set_text(kSemLivros);
     co_return;
   }
-  atualizaLista(content::livros_na_pasta(Prefs::GetString("CaminhoEscolhido")));
+  atualizaLista(content::livros_na_pasta(tela.le(chaves::CaminhoEscolhido)));
 }
 
 bool newTelaLivro::le_versoes(const std::string& resposta) {
   std::optional<std::string> lista = service::extrai_payload_sem_aspas(resposta);
   if (!lista) return false;
-  Prefs::SetString("versoesZelvo", *lista);
-  emerson = Prefs::GetString("versoesZelvo");
-  vAtualS = Prefs::GetString("versoesUsuario");
+  core::Tela tela(*this);
+  tela.grava(chaves::versoesZelvo, *lista);
+  emerson = tela.le(chaves::versoesZelvo);
+  vAtualS = tela.le(chaves::versoesUsuario);
   versoes = content::divide_versoes(emerson);
   vAtual = content::divide_versoes(vAtualS);
   return true;
 }
 
 void newTelaLivro::atualizaLista(std::string livros) {
-  std::string status = Prefs::GetString("status");
+  core::Tela tela(*this);
+  std::string status = tela.le(chaves::status);
   if (status != "O" && !livros.empty()) livros.pop_back();
-  Prefs::SetString("livrosZelvo", livros);
-  auto liberadas = content::posicoes_liberadas(status, capas, service::divide(livros, '-'));
+  tela.grava(chaves::livrosZelvo, livros);
+  auto liberadas = content::posicoes_liberadas(status, capas, core::divide(livros, '-'));
   if (!liberadas) {
     platform::log::error("Erro: livro fora das capas");
-    content::esconde_loading();
+    content::esconde_loading(tela);
     return;
   }
   liberados = std::move(*liberadas);
@@ -92,11 +91,11 @@ void newTelaLivro::atualizaLista(std::string livros) {
     for (const std::string& liberado : liberados) {
       if (std::to_string(a) != liberado) continue;
       if (!cria_linha(a)) {
-        content::esconde_loading();
+        content::esconde_loading(tela);
         return;
       }
     }
-    if (a + 2 == capas.size()) content::esconde_loading();
+    if (a + 2 == capas.size()) content::esconde_loading(tela);
   }
   content::barra_no_topo(barra);
 }
@@ -104,9 +103,10 @@ void newTelaLivro::atualizaLista(std::string livros) {
 // One button for the cover at `posicao`; false (logged) when the position has no book id, or a
 // version compared is missing or not a number.
 bool newTelaLivro::cria_linha(std::size_t posicao) {
-  platform::Object* botao = content::cria_botao(botaoPreab, painel);
+  core::Tela tela(*this);
+  platform::Object* botao = content::cria_botao(tela, botaoPreab, *painel);
   int id = 0;
-  if (posicao >= idSequencia.size() || !service::numero(idSequencia[posicao], id)) {
+  if (posicao >= idSequencia.size() || !core::numero(idSequencia[posicao], id)) {
     platform::log::error("Erro: posicao " + std::to_string(posicao) + " sem livro");
     return false;
   }
@@ -117,37 +117,39 @@ bool newTelaLivro::cria_linha(std::size_t posicao) {
     return false;
   }
   if (botao) content::torna_interativo(*botao, *baixa);
-  Prefs::SetString("baixar" + std::to_string(id), *baixa ? "S" : "N");
+  tela.grava(chaves::baixar(id), *baixa ? "S" : "N");
   return true;
 }
 
 void newTelaLivro::TrocaArmz() {
+  core::Tela tela(*this);
   platform::log::info("VOLTA DO INICIO ::: ");
-  Prefs::SetString("foiEscolhido", "false");
-  Prefs::SetInt("EscolherSDJa", 0);
-  Prefs::SetString("CaminhoEscolhido", "");
-  Prefs::SetInt("ModoOnLine", 0);
-  service::carrega_cena_inicial();
+  tela.grava(chaves::foiEscolhido, "false");
+  tela.grava(chaves::EscolherSDJa, 0);
+  tela.grava(chaves::CaminhoEscolhido, "");
+  tela.grava(chaves::ModoOnLine, 0);
+  tela.carrega_cena_inicial();
 }
 
 void newTelaLivro::chamaSenha() {
-  Prefs::SetString("ativaVolta", "1");
-  service::carrega_cena("telaLogin");
+  core::Tela tela(*this);
+  tela.grava(chaves::ativaVolta, "1");
+  tela.carrega_cena("telaLogin");
 }
 
 void newTelaLivro::chamaTelaLivro() {
-  service::mostra(loading);
+  core::mostra(loading);
   platform::log::info(std::string("CHAMA TELA :::: ") + (ControlePlayer::Video ? "true" : "false"));
   if (ControlePlayer::Video) {
-    service::esconde(loading);
+    core::esconde(loading);
     return;
   }
-  service::carrega_cena("telaLivros");
+  core::Tela(*this).carrega_cena("telaLivros");
 }
 
 void newTelaLivro::chamaTelaLivro2() {
-  service::mostra(loading);
-  service::carrega_cena(Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO ? "telaLivrosVideo" : "telaLivros");
+  core::mostra(loading);
+  core::Tela(*this).carrega_cena(Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO ? "telaLivrosVideo" : "telaLivros");
 }
 
-void newTelaLivro::recarrega() { service::carrega_cena("download"); }
+void newTelaLivro::recarrega() { core::Tela(*this).carrega_cena("download"); }

@@ -1,7 +1,6 @@
 #include "content/versoes.h"
 
-#include "service/LivrosZelvo.h"
-#include "service/respostas.h"
+#include "core/texto.h"
 
 namespace content {
 
@@ -9,7 +8,7 @@ bool indice_valido(int id, std::size_t tamanho) {
   return id >= 0 && id <= kMaiorIdLivro && static_cast<std::size_t>(id) < tamanho;
 }
 
-std::vector<std::string> divide_versoes(std::string_view lista) { return service::divide(lista, ','); }
+std::vector<std::string> divide_versoes(std::string_view lista) { return core::divide(lista, ','); }
 
 std::string junta_versoes(const std::vector<std::string>& elementos) {
   std::string texto;
@@ -27,8 +26,7 @@ std::optional<bool> precisa_baixar(const std::vector<std::string>& servidor,
   if (meu == "0") return true;
   if (!indice_valido(id, servidor.size())) return std::nullopt;
   int do_servidor = 0, do_dispositivo = 0;
-  if (!service::numero(servidor[static_cast<std::size_t>(id)], do_servidor) ||
-      !service::numero(meu, do_dispositivo))
+  if (!core::numero(servidor[static_cast<std::size_t>(id)], do_servidor) || !core::numero(meu, do_dispositivo))
     return std::nullopt;
   return do_servidor > do_dispositivo;
 }

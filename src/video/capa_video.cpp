@@ -1,6 +1,7 @@
 #include "video/capa_video.h"
 
 #include "content/capas.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
@@ -17,12 +18,13 @@ const char* verdade(bool v) { return v ? "True" : "False"; }
 platform::Task<> capa_video(platform::Object& alvo, std::string id) {
   platform::net::HttpClient* http = platform::Engine::current()->services().http;
   if (!http) co_return;
-  std::shared_ptr<platform::net::HttpRequest> servidor = http->get_picture(content::endereco_capa_servidor(id));
+  const core::Tela tela(platform::Engine::current());
+  std::shared_ptr<platform::net::HttpRequest> servidor = http->get_picture(content::endereco_capa_servidor(tela, id));
   platform::net::HttpRequest* espera = servidor.get();
   co_await platform::until([espera] { return espera->done(); });
   // An error-status answer carries no picture: it is read from the cache like a failed transfer.
   if (servidor->failed()) {
-    std::shared_ptr<platform::net::HttpRequest> local = http->get_picture(content::endereco_capa_local(id));
+    std::shared_ptr<platform::net::HttpRequest> local = http->get_picture(content::endereco_capa_local(tela, id));
     platform::net::HttpRequest* espera_local = local.get();
     co_await platform::until([espera_local] { return espera_local->done(); });
     platform::log::info(std::string("WWWW :::: ") + verdade(local->failed()));
@@ -30,7 +32,7 @@ platform::Task<> capa_video(platform::Object& alvo, std::string id) {
     co_return;
   }
   const bool mostrou = content::mostra_capa(alvo, servidor->picture());
-  const bool gravou = mostrou && content::grava_capa(id, servidor->picture());
+  const bool gravou = mostrou && content::grava_capa(tela, id, servidor->picture());
   if (!gravou) {
     platform::log::info(std::string("web :::: ") + verdade(servidor->failed()));
     alvo.destroy();

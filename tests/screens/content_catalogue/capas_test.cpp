@@ -8,6 +8,7 @@
 
 #include "apoio.h"
 #include "content/capas.h"
+#include "core/kit.h"
 #include "platform/host/files.h"
 #include "platform/io/picture_codec.h"
 #include "platform/net/http.h"
@@ -160,15 +161,16 @@ TEST_F(Capas, SoUmIdDecimalNomeiaUmArquivoDoCache) {
   w_.reset();
   w_ = apoio::mundo(*school_);
   platform::Picture p{2, 2, std::vector<std::uint8_t>(2 * 2 * 4, 10)};
+  const core::Tela tela(&w_->engine());
   std::filesystem::create_directories(w_->data_dir() + "/capa..");
   for (const char* id : {"../fora", "1/2", "", "7a"}) {
     SCOPED_TRACE(id);
-    EXPECT_FALSE(content::grava_capa(id, p));
-    EXPECT_FALSE(content::tem_capa_local(id));
+    EXPECT_FALSE(content::grava_capa(tela, id, p));
+    EXPECT_FALSE(content::tem_capa_local(tela, id));
   }
   EXPECT_FALSE(std::filesystem::exists(w_->data_dir() + "/capa../fora.jpg"));
-  EXPECT_TRUE(content::grava_capa("12", p));
-  EXPECT_TRUE(content::tem_capa_local("12"));
+  EXPECT_TRUE(content::grava_capa(tela, "12", p));
+  EXPECT_TRUE(content::tem_capa_local(tela, "12"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "content/capas.h"
+#include "core/kit.h"
 #include "core/ControleInfos.h"
 #include "core/ControlePlayer.h"
 #include "platform/scene/engine.h"
@@ -22,7 +23,7 @@ class MeusDownloads : public MundoVideo {
  protected:
   // A cached cover, so that a book the server has no cover for keeps its button.
   void capa_em_cache(const std::string& id) {
-    ASSERT_TRUE(content::grava_capa(id, platform::Picture{2, 2, std::vector<std::uint8_t>(16, 200)}));
+    ASSERT_TRUE(content::grava_capa(core::Tela(&w().engine()), id, platform::Picture{2, 2, std::vector<std::uint8_t>(16, 200)}));
   }
   void abre() {
     w().load("telaLivrosVideo");
