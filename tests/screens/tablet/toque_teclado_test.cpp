@@ -61,6 +61,25 @@ TEST_F(LoginPeloTeclado, TabGoesToThePasswordTypingThereIsMaskedAndEnterLogsIn) 
   EXPECT_TRUE(w().run_until([&] { return w().scene() != "telaLogin"; }, 30));
 }
 
+// A refused login's message box is the top layer: Enter presses its OK, not the screen's "Entrar".
+TEST_F(LoginPeloTeclado, EnterClosesTheMessageOfARefusedLogin) {
+  w().load("telaLogin");
+  w().settle_taps();
+  toque("inputUsuario");
+  digita(school_fixture::kProfessor.user);
+  tecla(SDLK_TAB);
+  digita("errada");
+  tecla(SDLK_KP_ENTER);
+  ASSERT_TRUE(w().run_until([&] { return ativo("BtnOk"); }, 30));
+  ASSERT_TRUE(w().run_until([&] { return ativo("btCreate"); }, 30));
+  tecla(SDLK_RETURN);
+  w().frame();
+  EXPECT_FALSE(ativo("BtnOk"));
+  EXPECT_EQ(w().scene(), "telaLogin");
+  EXPECT_TRUE(ativo("btCreate"));
+  EXPECT_EQ(w().prefs().string("usuario"), "");
+}
+
 // Lessons: the first Escape closes the side menu, the second leaves for the bookshelf (the
 // screen's "Estante"); the bookshelf is a root, where Escape does nothing.
 TEST_F(Mesa, EscapeClosesTheMenuThenLeavesTheLessonsAndDoesNothingOnTheShelf) {
