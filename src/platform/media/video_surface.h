@@ -35,6 +35,7 @@ class VideoSurface : public Component {
 
   // A plain path or a "file://" address, opened paused; a file already open is replaced.
   void prepare(const std::string& path);
+  bool opened() const { return player_ != nullptr; }  // prepare() was called
   bool prepared() const;
   bool failed() const;
   const std::string& error() const;  // why it failed, "" otherwise
