@@ -3,13 +3,12 @@
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/telaLivros.h"
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
 #include "removal/pastas_livro.h"
-#include "service/tela.h"
 
 namespace {
 
@@ -25,8 +24,8 @@ std::string raiz_do_registro(const std::string& id, int tipo) {
 }  // namespace
 
 void ExcluirListaLivro::describe(platform::Fields& f) {
-  f.object("BoxExcluir", BoxExcluir);
-  f.component("BtnExcluir", BtnExcluir);
+  f.required("BoxExcluir", BoxExcluir);
+  f.required_component("BtnExcluir", BtnExcluir);
 }
 
 void ExcluirListaLivro::handlers(platform::Handlers& h) {
@@ -50,35 +49,35 @@ void ExcluirListaLivro::start() {
 
 void ExcluirListaLivro::Excluir() {
   Lista = true;
-  Prefs::SetString("CenaExcluirLivro", "S");
-  service::mostra(BoxExcluir);
+  core::Tela(*this).grava(chaves::CenaExcluirLivro, "S");
+  BoxExcluir->set_active(true);
   VerificaLista();
 }
 
 void ExcluirListaLivro::VerificaLista() {
-  if (!BtnExcluir) return;
   const std::size_t n = ListaId.size();
   BtnExcluir->set_interactable(n > 0);
-  service::define_rotulo(&BtnExcluir->object(), n > 1 ? kVariosSelecionados : kUmSelecionado);
+  core::define_rotulo(&BtnExcluir->object(), n > 1 ? kVariosSelecionados : kUmSelecionado);
 }
 
 void ExcluirListaLivro::ExcluirLivros() {
+  core::Tela tela(*this);
   listaTemp.clear();
-  service::esconde(BoxExcluir);
+  BoxExcluir->set_active(false);
   const int tipo = Estaticos::TIPOdeMIDIA();
-  std::string versoes = Prefs::GetString("versoesUsuario");
+  std::string versoes = tela.le(chaves::versoesUsuario);
   for (const InfoLivro& livro : ListaId) remove_um(livro.ID, tipo, versoes);
   Lista = false;
   if (!ListaId.empty()) {
     // The version list is written once, with every ticked book's entry reset.
-    Prefs::SetString("versoesUsuario", versoes);
+    tela.grava(chaves::versoesUsuario, versoes);
     platform::log::info("VERSOES APOS EXCLUIR ::: " + versoes);
   }
   for (const std::string& id : listaTemp) ControleLivros::RemoverLivro(id);
   ListaId.clear();
   listaTemp.clear();
   cont = 0;
-  service::carrega_cena("telaLivros");
+  tela.carrega_cena("telaLivros");
 }
 
 void ExcluirListaLivro::remove_um(const std::string& id, int tipo, std::string& versoes) {
@@ -88,7 +87,7 @@ void ExcluirListaLivro::remove_um(const std::string& id, int tipo, std::string& 
     listaTemp.push_back(id);
     return;
   }
-  if (auto* estante = platform::Engine::current()->find_component<telaLivros>())
+  if (auto* estante = core::Tela(*this).engine()->find_component<telaLivros>())
     estante->livroSelDelete = *numero;
   switch (remocao::apaga_pastas(raiz_do_registro(id, tipo), tipo, *numero)) {
     case remocao::Pastas::Apagadas: ControleLivros::RemoverLivro(id); break;

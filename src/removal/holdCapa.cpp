@@ -3,7 +3,7 @@
 #include "content/versoes.h"
 #include "core/ControleLivros.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/clickCapa.h"
 #include "library/telaLivros.h"
 #include "platform/host/log.h"
@@ -11,7 +11,6 @@
 #include "platform/widgets/controls.h"
 #include "removal/ExcluirListaLivro.h"
 #include "removal/pastas_livro.h"
-#include "service/tela.h"
 
 void holdCapa::handlers(platform::Handlers& h) {
   h.add("apertou", [this] { apertou(); });
@@ -22,7 +21,7 @@ void holdCapa::handlers(platform::Handlers& h) {
 }
 
 void holdCapa::start() {
-  vAtualS = Prefs::GetString("versoesUsuario");
+  vAtualS = core::Tela(*this).le(chaves::versoesUsuario);
   vAtual = content::divide_versoes(vAtualS);
   if (auto* abrir = object().get<clickCapa>()) esta2 = abrir->esta;
   excluir = Estaticos::pEx;
@@ -49,13 +48,14 @@ void holdCapa::segurandoBotao() {
 
 void holdCapa::soltou() {
   contaTempo = 0;
-  Prefs::SetString("CenaExcluirLivro", "S");
-  service::mostra(excluir ? excluir : Estaticos::pEx);
+  core::Tela tela(*this);
+  tela.grava(chaves::CenaExcluirLivro, "S");
+  core::mostra(excluir ? excluir : Estaticos::pEx);
   // The finger that held the cover still has to lift: that tap must not open the book.
   if (auto* abrir = object().get<clickCapa>()) abrir->esta = false;
   esta2 = false;
   start_task(rearma());
-  if (auto* estante = platform::Engine::current()->find_component<telaLivros>()) {
+  if (auto* estante = tela.engine()->find_component<telaLivros>()) {
     estante->livroSelDelete = id;
     estante->livroExcluir = &object();
   }
@@ -68,33 +68,34 @@ platform::Task<> holdCapa::rearma() {
   co_await platform::until(solto);
   co_await platform::seconds(kRearma);
   esta2 = true;
-  if (auto* estante = platform::Engine::current()->find_component<telaLivros>())
+  if (auto* estante = core::Tela(*this).engine()->find_component<telaLivros>())
     estante->livroExcluir = &object();
   if (auto* abrir = object().get<clickCapa>()) abrir->esta = true;
 }
 
-void holdCapa::nao() { service::esconde(platform::Engine::current()->find("pnExcluir")); }
+void holdCapa::nao() { core::esconde(core::Tela(*this).acha("pnExcluir")); }
 
 void holdCapa::apagar() {
+  core::Tela tela(*this);
   if (ExcluirListaLivro::Lista) {
-    if (auto* lista = platform::Engine::current()->find_component<ExcluirListaLivro>()) lista->ExcluirLivros();
+    if (auto* lista = tela.engine()->find_component<ExcluirListaLivro>()) lista->ExcluirLivros();
     return;
   }
-  Prefs::SetString("CenaExcluirLivro", "N");
+  tela.grava(chaves::CenaExcluirLivro, "N");
   if (!id_lido_) {
     // A cover whose name is not a book id leads to no folder at all.
     platform::log::warn("EXCLUIR LIVRO ::: capa sem id " + object().name());
     return;
   }
   const int tipo = Estaticos::TIPOdeMIDIA();
-  const std::string raiz = Prefs::GetString("CaminhoEscolhido");
+  const std::string raiz = tela.le(chaves::CaminhoEscolhido);
   // A book whose folders are already gone still leaves the shelf: its record goes in every case.
   remocao::apaga_pastas(raiz, tipo, id);
   ControleLivros::RemoverLivro(std::to_string(id));
   vMudada = remocao::zera_versao(content::junta_versoes(vAtual), guardaID);
   vAtual = content::divide_versoes(vMudada);
-  Prefs::SetString("versoesUsuario", vMudada);
+  tela.grava(chaves::versoesUsuario, vMudada);
   platform::log::info("VERSOES APOS EXCLUIR ::: " + vMudada);
-  service::esconde(&object());
-  service::carrega_cena("telaLivros");
+  object().set_active(false);
+  tela.carrega_cena("telaLivros");
 }

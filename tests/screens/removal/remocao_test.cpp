@@ -179,7 +179,7 @@ TEST_F(Selecao, ListaApagaOsMarcadosEGravaAsVersoesUmaVez) {
 // removal list is in selection mode, and the coordinator check that confirms the removal of their videos.
 constexpr const char* kCenaVideos = R"({"objects": [
   {"name": "Controle", "norect": true, "components": [
-    {"type": "ExcluirListaLivro"},
+    {"type": "ExcluirListaLivro", "BoxExcluir": "BoxExcluir", "BtnExcluir": "BtnExcluir"},
     {"type": "Login2", "Usuario": "Usuario", "Senha": "Senha", "Aviso": "Aviso", "BTOK": "BTOK",
      "Loading": "Loading", "BotaoVoltar": "BotaoVoltar", "Canvas": "Canvas", "CenaMeusVideo": true}]},
   {"name": "Capas", "rect": {"anchor": "stretch"}, "components": [{"type": "Layout", "kind": "horizontal"}],
@@ -196,6 +196,8 @@ constexpr const char* kCenaVideos = R"({"objects": [
        "components": [{"type": "Image"},
          {"type": "Button", "onClick": {"call": "SelecionaExcluir.Selecionar", "target": "3"}}],
        "children": [{"name": "Check", "active": false, "rect": {"anchor": "top-right", "size": [40, 40]}}]}]}]},
+  {"name": "BoxExcluir", "active": false, "rect": {"anchor": "center", "pos": [300, 0], "size": [200, 64]}, "children": [
+    {"name": "BtnExcluir", "rect": {"anchor": "stretch"}, "components": [{"type": "Image"}, {"type": "Button"}]}]},
   {"name": "Excluir", "rect": {"anchor": "top-right", "size": [200, 64]},
    "components": [{"type": "Image"}, {"type": "Button", "onClick": "ExcluirListaLivro.Excluir"}]},
   {"name": "Canvas", "rect": {"anchor": "bottom-stretch", "pivot": [0.5, 1], "size": [0, 200]},
