@@ -1,6 +1,6 @@
 #include "video/PlayerVideo.h"
 
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/host/settings.h"
 #include "platform/media/movie_overlay.h"
@@ -8,20 +8,12 @@
 #include "platform/scene/engine.h"
 #include "platform/widgets/back_action.h"
 #include "platform/widgets/controls.h"
-#include "service/tela.h"
 #include "video/tempos_video.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 namespace {
-
-std::string descricao_do_sistema() {
-  platform::Engine* engine = platform::Engine::current();
-  const platform::Settings* settings = engine ? engine->services().settings : nullptr;
-  static const platform::Settings padrao;
-  return settings ? settings->device_description : padrao.device_description;
-}
 
 // The piece of the description the level is read from, for the log (the Part's "VERSAO: ").
 std::string peca_da_versao(const std::string& descricao) {
@@ -37,7 +29,7 @@ PlayerVideo::PlayerVideo() = default;
 PlayerVideo::~PlayerVideo() = default;
 
 void PlayerVideo::describe(platform::Fields& f) {
-  f.component("player", player);
+  f.required_component("player", player);
   f.object("Menu", Menu);
   f.objects("Tempos", Tempos);
   f.component("barra", barra);
@@ -52,13 +44,14 @@ void PlayerVideo::handlers(platform::Handlers& h) {
 }
 
 void PlayerVideo::start() {
-  arquivo_ = Prefs::GetString("nomeAudio");
+  core::Tela tela(*this);
+  arquivo_ = tela.le(chaves::nomeAudio);
   // Escape (the back action) leaves as the back button does, once the movie player is closed.
   voltar_ = platform::add_back_action([this] {
     Volta();
     return true;
   });
-  const std::string descricao = descricao_do_sistema();
+  const std::string descricao = tela.plataforma().device_description;
   platform::log::info("VERSAO: " + peca_da_versao(descricao));
   const std::optional<int> nivel = video::nivel_api(descricao);
   if (nivel && *nivel >= kNivelNativo) {
@@ -71,10 +64,8 @@ void PlayerVideo::start() {
   if (!nivel) platform::log::warn("VERSAO ::: a descricao do sistema nao traz o nivel da API: " + descricao);
   platform::log::info("PLAYER LOCAL");
   playerLocal = true;
-  if (player) {
-    player->prepare(arquivo_);
-    player->play();
-  }
+  player->prepare(arquivo_);
+  player->play();
   start_task(HabilitaMenu(false, 0.1));
   start_task(Atualiza());
 }
@@ -94,7 +85,7 @@ platform::Task<> PlayerVideo::HabilitaMenu(bool v, double tempo) {
 
 platform::Task<> PlayerVideo::Atualiza() {
   while (active_and_enabled()) {
-    if (player && player->playing()) {
+    if (player->playing()) {
       escreve_tempo(0, video::paraTempo(player->time()));
       escreve_tempo(1, video::paraTempo(player->length()));
       if (barra) {
@@ -107,7 +98,7 @@ platform::Task<> PlayerVideo::Atualiza() {
 }
 
 void PlayerVideo::escreve_tempo(std::size_t qual, const std::string& texto) {
-  if (qual < Tempos.size()) service::define_rotulo(Tempos[qual], texto);
+  if (qual < Tempos.size()) core::define_rotulo(Tempos[qual], texto);
 }
 
 void PlayerVideo::ClicouInt() {
@@ -116,7 +107,7 @@ void PlayerVideo::ClicouInt() {
     return;
   }
   mostra(Menu);
-  if (player) player->pause();
+  player->pause();
 }
 
 void PlayerVideo::SoltouBarra() {
@@ -124,13 +115,13 @@ void PlayerVideo::SoltouBarra() {
     tocarVideo();
     return;
   }
-  if (player && barra) player->set_time(barra->value());
-  if (player) player->play();
+  if (barra) player->set_time(barra->value());
+  player->play();
   start_task(HabilitaMenu(false, 0.1));
 }
 
 void PlayerVideo::CliqueFuncaoVideo(bool avancar) {
-  if (!player || !player->playing()) return;
+  if (!player->playing()) return;
   player->pause();
   const double agora = player->time();
   if (avancar) player->set_time(agora + 2.0);
@@ -140,6 +131,6 @@ void PlayerVideo::CliqueFuncaoVideo(bool avancar) {
 }
 
 void PlayerVideo::Volta() {
-  if (player) player->stop();
-  service::carrega_cena("telaLicao");
+  player->stop();
+  core::Tela(*this).carrega_cena("telaLicao");
 }

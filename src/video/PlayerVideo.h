@@ -21,7 +21,7 @@ class VideoSurface;
 class PlayerVideo : public platform::Component {
   ESTANTE_COMPONENT(PlayerVideo)
  public:
-  platform::media::VideoSurface* player = nullptr;
+  platform::media::VideoSurface* player = nullptr;  // required
   platform::Object* Menu = nullptr;
   std::vector<platform::Object*> Tempos;  // [0] elapsed, [1] total
   platform::Slider* barra = nullptr;

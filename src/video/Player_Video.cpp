@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "core/ControleInfos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "core/estado.h"
 #include "platform/host/screen.h"
 #include "platform/host/log.h"
@@ -15,18 +15,16 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
 #include "ui/tirm_tween_move.h"
 #include "video/DownloadVideo.h"
 #include "video/tempos_video.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 namespace {
 
 constexpr const char* kCena = "CenaVideo";
-constexpr const char* kChaveVolume = "VolumeVideo";
 
 std::string sem_mp4(std::string nome) {
   for (std::size_t at; (at = nome.find(".mp4")) != std::string::npos;) nome.erase(at, 4);
@@ -63,7 +61,7 @@ void Player_Video::describe(platform::Fields& f) {
   f.component("BarraSlider", BarraSlider);
   f.objects("BtnPlayPause", BtnPlayPause);
   f.object("BoxBarra", BoxBarra);
-  f.component("GoVideo", GoVideo);
+  f.required_component("GoVideo", GoVideo);
   f.object("ImgBlock", ImgBlock);
   f.component("BtnAvancarVideo", BtnAvancarVideo);
   f.component("BtnRetrocederVideo", BtnRetrocederVideo);
@@ -88,8 +86,9 @@ void Player_Video::handlers(platform::Handlers& h) {
 }
 
 void Player_Video::start() {
-  if (!Prefs::HasKey(kChaveVolume)) Prefs::SetFloat(kChaveVolume, 0.5f);
-  if (SliderSom) SliderSom->set_value_without_notify(Prefs::GetFloat(kChaveVolume));
+  core::Tela tela(*this);
+  if (!tela.tem(chaves::VolumeVideo)) tela.grava(chaves::VolumeVideo, 0.5f);
+  if (SliderSom) SliderSom->set_value_without_notify(tela.le(chaves::VolumeVideo));
   if (TxtNomeVideo) TxtNomeVideo->set_text(ControleInfos::TituloLivroVideo + " - " + sem_mp4(ControleInfos::StrVideo));
   core::tela().set_never_sleep(true);
   ControleInfos::LoadSave();
@@ -154,10 +153,6 @@ platform::Task<> Player_Video::Preparando() {
     co_return;
   }
   platform::log::info("PASTAA ::: " + pasta);
-  if (!GoVideo) {
-    falhou_ao_preparar("sem componente de video");
-    co_return;
-  }
   GoVideo->prepare(pasta);
   // Wall-clock time: a stepped or slowed frame clock must not shorten or stretch the limit.
   const auto limite = std::chrono::steady_clock::now() + std::chrono::duration<double>(kLimitePreparo);
@@ -189,7 +184,6 @@ void Player_Video::falhou_ao_preparar(const std::string& motivo) {
 }
 
 void Player_Video::update() {
-  if (!GoVideo) return;
   if (tocandoVideo) {
     transHr(GoVideo->time(), 1);
     const auto progresso = static_cast<float>(GoVideo->progress());
@@ -220,7 +214,7 @@ void Player_Video::mostra_play_pause(std::size_t qual, bool visivel) {
 }
 
 void Player_Video::PlayVideo() {
-  if (clicouPlay || !GoVideo || !GoVideo->prepared()) return;
+  if (clicouPlay || !GoVideo->prepared()) return;
   esconde(ImgBlock);
   clicouPlay = true;
   GoVideo->play();
@@ -297,8 +291,8 @@ void Player_Video::EsconderBarra(bool esconder) {
 
 void Player_Video::Volume() {
   if (!SliderSom) return;
-  Prefs::SetFloat(kChaveVolume, SliderSom->value());
-  if (GoVideo) GoVideo->set_volume(SliderSom->value());
+  core::Tela(*this).grava(chaves::VolumeVideo, SliderSom->value());
+  GoVideo->set_volume(SliderSom->value());
 }
 
 void Player_Video::TrocarVideo(bool avancar) {
@@ -315,12 +309,12 @@ void Player_Video::TrocarVideo(bool avancar) {
 void Player_Video::FecharVideo() {
   if (fechando_) return;
   fechando_ = true;
-  if (GoVideo) GoVideo->stop();
-  platform::Engine::current()->scenes().unload(kCena);
+  GoVideo->stop();
+  core::Tela(*this).descarrega_cena(kCena);
 }
 
 void Player_Video::Voltar(const std::string&) {
-  if (GoVideo) GoVideo->stop();
+  GoVideo->stop();
 }
 
 void Player_Video::tocarVideoExterno(const std::string& caminho) {

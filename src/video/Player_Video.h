@@ -35,7 +35,7 @@ class Player_Video : public platform::Component {
   platform::Slider* BarraSlider = nullptr;
   std::vector<platform::Object*> BtnPlayPause;
   platform::Object* BoxBarra = nullptr;
-  platform::media::VideoSurface* GoVideo = nullptr;
+  platform::media::VideoSurface* GoVideo = nullptr;  // required
   platform::Object* ImgBlock = nullptr;
   platform::Button* BtnAvancarVideo = nullptr;
   platform::Button* BtnRetrocederVideo = nullptr;
