@@ -3,6 +3,7 @@
 #include "content/botoes.h"
 #include "core/Estaticos.h"
 #include "core/Prefs.h"
+#include "library/posicoes.h"
 #include "library/remocao.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
@@ -51,7 +52,16 @@ platform::Task<> telaLivros::inicia() {
   Prefs::SetInt("PriPri", 1);
   Prefs::SetString("PrimeiroAcesso", "N");
   Prefs::SetString("comecoOuDownload", "1");
+  esquece_posicoes_ausentes();
   co_await atualizaLista();
+}
+
+// The shelf opens after every removal: the places kept in tracks that are gone go with them.
+void telaLivros::esquece_posicoes_ausentes() {
+  const std::string antes = Prefs::GetString(library::kChavePosicoes);
+  if (antes.empty()) return;
+  const std::string depois = library::sem_faixas_ausentes(antes);
+  if (depois != antes) Prefs::SetString(library::kChavePosicoes, depois);
 }
 
 void telaLivros::on_destroy() {

@@ -54,4 +54,7 @@ class telaLivros : public platform::Component {
   void voltaTelaDownload();
   void Recarrega();
   void chamaSenha();
+
+ private:
+  void esquece_posicoes_ausentes();
 };

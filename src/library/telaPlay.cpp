@@ -1,10 +1,13 @@
 #include "library/telaPlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/ControleMensagem.h"
 #include "core/Prefs.h"
 #include "library/faixas.h"
+#include "library/posicoes.h"
 #include "library/tempo_faixa.h"
 #include "platform/host/log.h"
 #include "platform/media/audio_player.h"
@@ -23,6 +26,16 @@ void escreve(platform::Label* l, const std::string& texto) {
 }
 
 // Shows picture [i] of a button's pair on the button's image.
+// "0,5x", "1x", "1,25x": the decimal comma of Portuguese.
+std::string rotulo_velocidade(float v) {
+  char texto[16];
+  std::snprintf(texto, sizeof texto, "%g", static_cast<double>(v));
+  std::string r = texto;
+  for (char& c : r)
+    if (c == '.') c = ',';
+  return r + "x";
+}
+
 void troca_imagem(platform::Object* botao, const std::vector<std::string>& imagens, std::size_t i) {
   auto* imagem = botao ? botao->get<platform::Image>() : nullptr;
   if (imagem && i < imagens.size()) imagem->set_sprite(imagens[i]);
@@ -53,6 +66,11 @@ void telaPlay::describe(platform::Fields& f) {
   f.object("parado", parado);
   f.component("imgLivro", imgLivro);
   f.object("loading", loading);
+  f.object("btVelocidade", btVelocidade);
+  f.object("btAB", btAB);
+  f.object("marcaA", marcaA);
+  f.object("marcaB", marcaB);
+  f.object("doInicio", doInicio);
 }
 
 void telaPlay::handlers(platform::Handlers& h) {
@@ -68,6 +86,9 @@ void telaPlay::handlers(platform::Handlers& h) {
   h.add("reverse", [this] { reverse(); });
   h.add("voltar", [this] { voltar(); });
   h.add("chamaMudaTempo", [this] { chamaMudaTempo(); });
+  h.add("trocaVelocidade", [this] { trocaVelocidade(); });
+  h.add("marcaAB", [this] { marcaAB(); });
+  h.add("voltaAoInicio", [this] { voltaAoInicio(); });
 }
 
 bool telaPlay::e_prova() const { return Prefs::GetString("prova") == "prova"; }
@@ -80,6 +101,8 @@ void telaPlay::start() {
   escala_imagem_do_livro();
   esconde(loading);
   if (!som) som = std::make_unique<platform::media::AudioPlayer>();
+  aplica_velocidade(Prefs::GetFloat(kChaveVelocidade));
+  retomar_ = true;
   inicia();
 }
 
@@ -115,11 +138,15 @@ void telaPlay::mostra_carregando() {
 }
 
 void telaPlay::on_destroy() {
+  lembra_posicao();
   if (som) som->stop();
 }
 
 void telaPlay::inicia() {
   parado_ = false;
+  lembra_posicao();
+  limpa_ab();
+  esconde(doInicio);
   if (som) som->stop();
   mostra_carregando();
   taTocando = false;
@@ -178,6 +205,7 @@ void telaPlay::falhou(const std::string& erro) {
     inicia();
     return;
   }
+  retomar_ = false;
   // The first track itself failed: trying again would never end.
   if (som) som->stop();
   mostra_parado();
@@ -214,12 +242,99 @@ void telaPlay::TocaJa() {
     SliderTempo->set_value(0);
   }
   som->set_volume(SliderSom ? SliderSom->value() : Prefs::GetFloat("Volume"));
+  retoma_se_guardada();
+  mudaTempo();  // before it plays, so not a moment of the track sounds from elsewhere
   som->play();
-  mudaTempo();
 }
 
+// Only the track opened from its list goes on where it was left; the next ones, repeat and
+// previous start at 0.
+void telaPlay::retoma_se_guardada() {
+  if (!retomar_) return;
+  retomar_ = false;
+  std::optional<double> onde = library::posicao_guardada(Prefs::GetString(library::kChavePosicoes), somAt);
+  if (!onde || !SliderTempo || musica->comprimento <= library::kMinimoParaLembrar ||
+      *onde >= musica->comprimento - library::kFimDaFaixa)
+    return;
+  SliderTempo->set_value(static_cast<float>(*onde));
+  start_task(mostra_do_inicio());
+}
+
+platform::Task<> telaPlay::mostra_do_inicio() {
+  mostra(doInicio);
+  co_await platform::seconds(kSegundosDoInicio);
+  esconde(doInicio);
+}
+
+void telaPlay::voltaAoInicio() {
+  esconde(doInicio);
+  if (!musica) return;
+  if (SliderTempo) SliderTempo->set_value(0);
+  som->seek(0);
+}
+
+void telaPlay::lembra_posicao() {
+  if (!musica || !som || !som->ready()) return;
+  const std::string antes = Prefs::GetString(library::kChavePosicoes);
+  const std::string depois = library::guarda_posicao(antes, somAt, som->position(), som->length());
+  if (depois != antes) Prefs::SetString(library::kChavePosicoes, depois);
+}
+
+// A speed that is not one of the control's (0 before the first choice) plays at 1.
+void telaPlay::aplica_velocidade(float v) {
+  velocidade_ = std::find(kVelocidades.begin(), kVelocidades.end(), v) != kVelocidades.end() ? v : 1.f;
+  if (som) som->set_speed(velocidade_);
+  if (btVelocidade) service::define_rotulo(btVelocidade, rotulo_velocidade(velocidade_));
+}
+
+void telaPlay::trocaVelocidade() {
+  auto at = std::find(kVelocidades.begin(), kVelocidades.end(), velocidade_);
+  float proxima = at == kVelocidades.end() || at + 1 == kVelocidades.end() ? kVelocidades.front() : *(at + 1);
+  aplica_velocidade(proxima);
+  Prefs::SetFloat(kChaveVelocidade, velocidade_);
+}
+
+void telaPlay::marcaAB() {
+  if (!musica || !som->ready()) return;
+  if (som->looping() || (ponto_a_ && std::abs(som->position() - *ponto_a_) < 0.1)) {
+    limpa_ab();
+    return;
+  }
+  if (!ponto_a_) {
+    ponto_a_ = som->position();
+    poe_marca(marcaA, *ponto_a_);
+    if (btAB) service::define_rotulo(btAB, kABMarcaB);
+    return;
+  }
+  const double b = som->position();
+  som->set_loop(*ponto_a_, b);
+  poe_marca(marcaB, b);
+  if (btAB) service::define_rotulo(btAB, kABLimpa);
+}
+
+void telaPlay::limpa_ab() {
+  ponto_a_.reset();
+  if (som) som->clear_loop();
+  esconde(marcaA);
+  esconde(marcaB);
+  if (btAB) service::define_rotulo(btAB, kABLivre);
+}
+
+// The mark sits over the seek bar where the bar's handle stands at that time.
+void telaPlay::poe_marca(platform::Object* marca, double segundos) {
+  if (!marca || !SliderTempo) return;
+  const float largura = SliderTempo->object().size().x;
+  const double comprimento = som ? som->length() : 0;
+  const float fracao = comprimento > 0 ? static_cast<float>(std::clamp(segundos / comprimento, 0.0, 1.0)) : 0.f;
+  marca->set_anchored_position({fracao * largura, 0});
+  mostra(marca);
+}
+
+// A sound already at the bar's value is left alone: a seek there would repeat what the output
+// holds.
 void telaPlay::mudaTempo() {
-  if (som && SliderTempo) som->seek(SliderTempo->value());
+  if (som && SliderTempo && std::abs(som->position() - SliderTempo->value()) > kMesmoPonto)
+    som->seek(SliderTempo->value());
   taTocando = true;
   esconde(loading);
 }
@@ -294,6 +409,7 @@ void telaPlay::Mvolume() {
 }
 
 void telaPlay::Frepetir() {
+  limpa_ab();
   repetir = !repetir;
   troca_imagem(btRepetir, repetImg, repetir ? 1 : 0);
 }
@@ -336,6 +452,7 @@ void telaPlay::reverse() {
 }
 
 void telaPlay::voltar() {
+  lembra_posicao();
   mostra_carregando();
   service::carrega_cena(e_prova() ? "telaAudiosProva" : "telaAudios");
 }

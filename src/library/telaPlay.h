@@ -74,7 +74,20 @@ class telaPlay : public platform::Component {
   platform::Image* imgLivro = nullptr;
   platform::Object* loading = nullptr;
 
+  // For learners: the tempo with the pitch kept, an A-B loop marked on the seek bar, and
+  // "Do início" while a track opened again from its list goes on where it was left.
+  platform::Object* btVelocidade = nullptr;  // its label shows the speed
+  platform::Object* btAB = nullptr;
+  platform::Object* marcaA = nullptr;  // children of the seek bar
+  platform::Object* marcaB = nullptr;
+  platform::Object* doInicio = nullptr;
+
   static inline const std::string kFalhaAudio = "Não foi possível abrir o áudio.";
+  static inline const std::vector<float> kVelocidades = {0.5f, 0.75f, 1.f, 1.25f, 1.5f, 2.f};
+  static inline const std::string kChaveVelocidade = "velocidadeAudio";  // real
+  static inline const std::string kABLivre = "Repetir A-B", kABMarcaB = "Marcar B", kABLimpa = "Limpar A-B";
+  static constexpr float kSegundosDoInicio = 5;
+  static constexpr double kMesmoPonto = 0.01;  // seconds
 
   void describe(platform::Fields& f) override;
   void handlers(platform::Handlers& h) override;
@@ -102,6 +115,11 @@ class telaPlay : public platform::Component {
   void voltar();
   static std::string duas_casas(const std::string& numero);
   std::string transHr(double s, int qual);
+  void trocaVelocidade();
+  // First tap: A; second: B, and the loop runs; third: cleared.
+  void marcaAB();
+  void voltaAoInicio();
+  float velocidade() const { return velocidade_; }
 
  private:
   void le_preferencias();
@@ -110,6 +128,12 @@ class telaPlay : public platform::Component {
   void volta_a_tocar();
   void falhou(const std::string& erro);
   void mostra_parado();
+  void aplica_velocidade(float v);
+  void limpa_ab();
+  void poe_marca(platform::Object* marca, double segundos);
+  void lembra_posicao();
+  void retoma_se_guardada();
+  platform::Task<> mostra_do_inicio();
   void muda_volume(float valor);
   bool e_prova() const;
   double tempo_do_audio() const;
@@ -117,4 +141,7 @@ class telaPlay : public platform::Component {
   std::uint64_t carga_ = 0;  // the latest load; an older LoadFile gives way to it
   double ultima_busca_ = -1;
   bool parado_ = false;  // stopped after the first track failed
+  float velocidade_ = 1;
+  std::optional<double> ponto_a_;
+  bool retomar_ = false;  // the track opened from its list goes on where it was left
 };

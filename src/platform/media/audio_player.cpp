@@ -132,6 +132,7 @@ AudioPlayer::~AudioPlayer() { give_back(std::move(core_), output_); }
 
 void AudioPlayer::load(const std::string& url) {
   measured_rms_ = 0;
+  clear_loop();
   const LocalPath local = local_media_path(url);
   if (!local.ok()) {
     core_->fail(local.error);
@@ -186,6 +187,30 @@ bool AudioPlayer::playing() const { return ready() && !core_->state().paused && 
 bool AudioPlayer::pause_taken() const { return core_->state().paused && core_->state().core_paused; }
 
 bool AudioPlayer::finished() const { return ready() && core_->state().eof; }
+
+void AudioPlayer::set_speed(double factor) {
+  speed_ = std::clamp(factor, 0.25, 4.0);
+  core_->set_property("speed", speed_);
+  if (ready() && !finished()) core_->seek(position());
+}
+
+// mpv's own A-B loop: the output is cut exactly at B and the seek back to A is exact.
+void AudioPlayer::set_loop(double a, double b) {
+  looping_ = true;
+  loop_start_ = std::min(a, b);
+  loop_end_ = std::max(a, b);
+  core_->set_property("ab-loop-a", loop_start_);
+  core_->set_property("ab-loop-b", loop_end_);
+}
+
+void AudioPlayer::clear_loop() {
+  looping_ = false;
+  if (!core_->handle()) return;
+  for (const char* end : {"ab-loop-a", "ab-loop-b"}) {
+    const char* none = "no";
+    mpv_set_property_async(core_->handle(), 0, end, MPV_FORMAT_STRING, &none);
+  }
+}
 
 void AudioPlayer::set_volume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);

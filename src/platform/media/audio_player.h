@@ -46,6 +46,21 @@ class AudioPlayer {
   // The core has taken the last pause: from here on its position stands still.
   bool pause_taken() const;
 
+  // The tempo, the pitch kept (libmpv's scaletempo): 2 plays twice as fast at the same pitch.
+  // Positions and the length stay in media time. It holds for every later load as well. A change
+  // on a loaded track is heard at once: the sound already queued in the output at the old tempo
+  // is dropped by an exact seek to the position.
+  void set_speed(double factor);  // clamped to 0.25 .. 4
+  double speed() const { return speed_; }
+
+  // Plays a..b (media seconds, either order) over and over, joined without a gap, until cleared.
+  // A load clears it: a loop belongs to its track.
+  void set_loop(double a, double b);
+  void clear_loop();
+  bool looping() const { return looping_; }
+  double loop_start() const { return loop_start_; }  // while looping
+  double loop_end() const { return loop_end_; }
+
   void set_volume(float volume);  // 0 silent .. 1 full amplitude, clamped
   float volume() const { return volume_; }
 
@@ -61,6 +76,9 @@ class AudioPlayer {
   MediaOutput output_;
   std::unique_ptr<MpvCore> core_;
   float volume_ = 1;
+  double speed_ = 1;
+  bool looping_ = false;
+  double loop_start_ = 0, loop_end_ = 0;
   double measured_rms_ = 0;  // linear, before the volume
 };
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "core/estado.h"
@@ -36,7 +37,28 @@ const Tons& tons() {
   return t;
 }
 
+std::map<std::string, fs::path>& geradas() {
+  static std::map<std::string, fs::path> g;
+  return g;
+}
+
 }  // namespace
+
+std::string MundoPlayer::pasta_do_processo() { return tons().pasta.path(); }
+
+void MundoPlayer::faixa_de(const std::string& relativo, const std::string& lavfi) {
+  fs::path& gerada = geradas()[lavfi];
+  if (gerada.empty()) {
+    fs::path p = tons().pasta.file("gerada" + std::to_string(geradas().size()) + ".ogg");
+    const std::string cmd = "ffmpeg -nostdin -y -loglevel error -f lavfi -i '" + lavfi + "' -c:a libvorbis -q:a 6 '" +
+                            p.string() + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "ffmpeg could not make " << lavfi;
+    gerada = p;
+  }
+  fs::path p = raiz() + relativo;
+  fs::create_directories(p.parent_path());
+  fs::copy_file(gerada, p, fs::copy_options::overwrite_existing);
+}
 
 void MundoPlayer::SetUp() {
   reset_static_state();

@@ -31,6 +31,11 @@ class MundoPlayer : public ::testing::Test {
   void arquivo(const std::string& relativo, const std::string& conteudo = "x");
   // A real four-second tone; the format follows the extension (".ogg", else mp3 bytes).
   void faixa(const std::string& relativo);
+  // A track made by ffmpeg from a lavfi source ("sine=frequency=440:duration=10"), as ogg; each
+  // source is encoded once per process.
+  void faixa_de(const std::string& relativo, const std::string& lavfi);
+  // A folder for the whole process, for the sound output's files (chosen before the world).
+  static std::string pasta_do_processo();
   // The prefs a track list leaves for the player: book 7, lesson "Lição 1", these tracks.
   void lista_para_o_player(const std::string& nomes_sons, int clicado);
 

@@ -1,0 +1,190 @@
+// The player for learners, on real tracks through libmpv: the tempo with the pitch kept, the A-B
+// loop and the place a track was left. What the player played is judged in libmpv's PCM output
+// (untimed: it writes as fast as it decodes), by its samples, never by the clock.
+
+#include <cmath>
+#include <filesystem>
+
+#include "library/posicoes.h"
+#include "library/telaPlay.h"
+#include "platform/media/audio_player.h"
+#include "platform/scene/object.h"
+#include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
+#include "screens/library_player/mundo_player.h"
+#include "screens/library_player/som_pcm.h"
+
+namespace player_teste {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLicao = "modulo7/Lição 1/";
+
+// Drags the seek bar to `segundos` and lets go, as a finger does.
+void arrasta(platform::Slider& barra, float segundos) {
+  barra.on_press().raise();
+  barra.set_value(segundos);
+  barra.on_release().raise();
+}
+
+class Aprendiz : public MundoPlayer {
+ protected:
+  telaPlay& p() { return *player(); }
+  bool tocando() {
+    return ate([&] { return player() && p().som && p().som->playing() && !ativo("Loading"); });
+  }
+  platform::Slider& barra() { return *w().find("SliderTempo")->get<platform::Slider>(); }
+  void pausa() {
+    ASSERT_TRUE(w().tap("btPlay"));
+    ASSERT_TRUE(ate([&] { return p().som->pause_taken(); }));
+  }
+};
+
+TEST_F(Aprendiz, TheSpeedControlStepsThroughItsSpeedsAndIsKeptForTheNextLaunch) {
+  faixa(kLicao + "a.ogg");
+  lista_para_o_player("a.ogg#", 0);
+  w().load("player");
+  ASSERT_TRUE(tocando());
+  EXPECT_EQ(rotulo("btVelocidade"), "1x");  // never chosen: 1
+  EXPECT_EQ(p().som->speed(), 1.0);
+  const struct {
+    const char* rotulo;
+    float velocidade;
+  } passos[] = {{"1,25x", 1.25f}, {"1,5x", 1.5f}, {"2x", 2.f}, {"0,5x", 0.5f}, {"0,75x", 0.75f}, {"1x", 1.f}, {"1,25x", 1.25f}};
+  for (const auto& passo : passos) {
+    ASSERT_TRUE(w().tap("btVelocidade"));
+    EXPECT_EQ(rotulo("btVelocidade"), passo.rotulo);
+    EXPECT_FLOAT_EQ(static_cast<float>(p().som->speed()), passo.velocidade);
+    EXPECT_FLOAT_EQ(w().prefs().real(telaPlay::kChaveVelocidade), passo.velocidade);
+  }
+  EXPECT_EQ(rotulo("tempoTotal"), "00:04") << "times stay in media time";
+
+  w().prefs().set_real(telaPlay::kChaveVelocidade, 2.f);
+  w().load("player");  // the next visit, as after a new launch
+  ASSERT_TRUE(tocando());
+  EXPECT_EQ(rotulo("btVelocidade"), "2x");
+  EXPECT_EQ(p().som->speed(), 2.0);
+}
+
+// Leaving a long track keeps its place; opening it again from its list goes on there, with "Do
+// início" to start over. The next track and the previous one start at 0 as they always did.
+TEST_F(Aprendiz, ALongTrackOpenedAgainFromItsListGoesOnWhereItWasLeft) {
+  faixa_de(kLicao + "longa.ogg", "sine=frequency=440:duration=90");
+  faixa_de(kLicao + "outra.ogg", "sine=frequency=440:duration=90");
+  lista_para_o_player("longa.ogg#outra.ogg#", 0);
+  w().prefs().set_string(library::kChavePosicoes, "30.0\t" + raiz() + kLicao + "outra.ogg\n");
+  w().load("player");
+  ASSERT_TRUE(tocando());
+  EXPECT_LT(p().som->position(), 1.0) << "never left: from the start";
+  pausa();
+  arrasta(barra(), 40);
+  ASSERT_TRUE(ate([&] { return std::abs(p().som->position() - 40) < 0.5; }));
+  ASSERT_TRUE(w().tap("voltar"));
+  w().frame();
+  ASSERT_EQ(w().scene(), "telaAudios");
+  auto guardada = library::posicao_guardada(w().prefs().string(library::kChavePosicoes), raiz() + kLicao + "longa.ogg");
+  ASSERT_TRUE(guardada);
+  EXPECT_NEAR(*guardada, 40, 1);
+
+  ASSERT_TRUE(ate([&] { return w().find("longa.ogg") && !ativo("Loading"); }));
+  ASSERT_TRUE(w().tap("longa.ogg"));
+  ASSERT_TRUE(ate([&] { return w().scene() == "player" && player() && p().som && p().som->playing(); }));
+  EXPECT_NEAR(p().som->position(), 40, 1);
+  EXPECT_TRUE(ativo("doInicio"));
+  ASSERT_TRUE(w().tap("doInicio"));
+  ASSERT_TRUE(ate([&] { return p().som->position() < 1; }));
+  EXPECT_FALSE(ativo("doInicio"));
+
+  ASSERT_TRUE(w().tap("next"));
+  ASSERT_TRUE(tocando());
+  EXPECT_EQ(rotulo("textoAudio"), "outra.ogg");
+  EXPECT_LT(p().som->position(), 1.0) << "the next track starts at 0, whatever it kept";
+  EXPECT_FALSE(ativo("doInicio"));
+}
+
+// Untimed PCM output: each load writes a file of its own, complete once the next load has begun.
+class AprendizPcm : public MundoPlayer {
+ protected:
+  AprendizPcm() : MundoPlayer(saida()) {}
+  static platform::media::MediaOutput saida() {
+    auto o = platform::media::MediaOutput::parse("pcm:" + pasta_do_processo() + "/aprendiz.wav");
+    o.untimed = true;
+    return o;
+  }
+  telaPlay& p() { return *player(); }
+  // The file the current load writes, once the player has moved on to a later load.
+  som_pcm::Pcm completo(const std::string& arquivo) {
+    EXPECT_TRUE(ate([&] { return p().som->output_file() != arquivo && p().som->ready(); })) << arquivo;
+    std::optional<som_pcm::Pcm> pcm = som_pcm::le_wav(arquivo);
+    EXPECT_TRUE(pcm) << arquivo;
+    return pcm.value_or(som_pcm::Pcm{});
+  }
+};
+
+TEST_F(AprendizPcm, AtOneAndAHalfATenSecondToneLastsTwoThirdsAsLongAtTheSamePitch) {
+  faixa_de(kLicao + "tom.ogg", "sine=frequency=440:duration=10");
+  w().prefs().set_real(telaPlay::kChaveVelocidade, 1.5f);
+  lista_para_o_player("tom.ogg#", 0);
+  w().load("player");
+  ASSERT_TRUE(ate([&] { return player() && p().som; }));
+  const std::string primeira = p().som->output_file();
+  som_pcm::Pcm pcm = completo(primeira);  // the track ends, and the list starts it again
+  EXPECT_NEAR(pcm.segundos(), 10 / 1.5, 0.02 * 10 / 1.5);
+  EXPECT_NEAR(som_pcm::frequencia(pcm), 440, 0.02 * 440) << "the pitch is kept";
+}
+
+TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
+  const som_pcm::Varredura v;
+  faixa_de(kLicao + "varredura.ogg", v.lavfi());
+  faixa_de(kLicao + "depois.ogg", v.lavfi());
+  lista_para_o_player("varredura.ogg#depois.ogg#", 0);
+  w().load("player");
+  ASSERT_TRUE(ate([&] { return player() && p().som && p().som->ready(); }));
+  // Held at once (the untimed output runs through seconds of the track per millisecond), so
+  // that A and B land where the bar puts them.
+  p().playPause();
+  const std::string primeira = p().som->output_file();
+  ASSERT_TRUE(ate([&] { return p().som->pause_taken(); }));
+  platform::Slider& barra = *w().find("SliderTempo")->get<platform::Slider>();
+  arrasta(barra, 2);
+  ASSERT_TRUE(w().tap("btAB"));
+  EXPECT_EQ(rotulo("btAB"), telaPlay::kABMarcaB);
+  EXPECT_TRUE(ativo("marcaA"));
+  arrasta(barra, 4);
+  ASSERT_TRUE(w().tap("btAB"));
+  EXPECT_EQ(rotulo("btAB"), telaPlay::kABLimpa);
+  EXPECT_TRUE(ativo("marcaB"));
+  ASSERT_TRUE(p().som->looping());
+  const double a = p().som->loop_start(), b = p().som->loop_end();
+  EXPECT_NEAR(a, 2, 0.25);
+  EXPECT_NEAR(b, 4, 0.25);
+  EXPECT_LT(w().find("marcaA")->screen_rect().x, w().find("marcaB")->screen_rect().x);
+
+  ASSERT_TRUE(w().tap("btPlay"));
+  // Four loops' worth of samples (16-bit mono at 44.1 kHz), then next.
+  const auto quatro_voltas = static_cast<std::uintmax_t>(4 * (b - a) * 44100 * 2);
+  ASSERT_TRUE(ate([&] {
+    std::error_code erro;
+    return fs::file_size(primeira, erro) > quatro_voltas && !erro;
+  }));
+  ASSERT_TRUE(w().tap("next"));
+  EXPECT_FALSE(p().som->looping());
+  EXPECT_EQ(rotulo("btAB"), telaPlay::kABLivre);
+  EXPECT_FALSE(ativo("marcaA"));
+  EXPECT_FALSE(ativo("marcaB"));
+
+  som_pcm::Pcm laco = completo(primeira);
+  std::vector<som_pcm::Costura> costuras = som_pcm::costuras_de_volta(som_pcm::trechos(som_pcm::janelas(laco, v), 1), a, b);
+  EXPECT_GE(costuras.size(), 3u) << "the stretch from A to B plays again and again";
+  for (const som_pcm::Costura& c : costuras) EXPECT_LE(std::abs(c.erro), 0.050) << "audio missing or repeated at B";
+
+  const std::string segunda = p().som->output_file();
+  std::vector<som_pcm::Trecho> seguinte = som_pcm::trechos(som_pcm::janelas(completo(segunda), v), 1);
+  ASSERT_FALSE(seguinte.empty());
+  EXPECT_TRUE(som_pcm::costuras_de_volta(seguinte, a, b).empty()) << "the next track does not loop";
+  EXPECT_NEAR(seguinte.back().midia_fim, v.duracao, 0.1) << "it plays on to its end";
+}
+
+}  // namespace
+}  // namespace player_teste
