@@ -3,8 +3,17 @@
 // libmpv and starts it; the figure ends when the sound's position first moves past 0. Frames are
 // paced at 60 per second and drawn on the headless renderer, as on a device; the sound goes to
 // libmpv's null output in real time. Median of 21 taps after one warm-up tap.
+//
+// Then the learner's controls, judged in libmpv's PCM output (untimed, so in media time, never
+// the clock) on a sweep whose frequency tells the media time of each stretch of output:
+// - speed_change_to_pcm_ms: a change from 1.25 to 1.5 on a track held at 2 s, which then plays
+//   on; the media time from the track's position at the tap to the first output at the new
+//   tempo. (The untimed output runs ahead of any tap made while it plays.)
+// - ab_seam_error_ms: an A-B loop from 2 s to 4 s; the audio missing or repeated where the output
+//   joins B to A, the largest over the seams of four loops or more.
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +23,14 @@
 #include <vector>
 
 #include "core/estado.h"
+#include "screens/library_player/som_pcm.h"
 #include "library/telaPlay.h"
 #include "platform/media/audio_player.h"
 #include "platform/media/output.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/store/preferences.h"
+#include "platform/widgets/controls.h"
 #include "platform/widgets/input.h"
 #include "world/test_world.h"
 
@@ -39,11 +50,16 @@ void paced_frame(test_support::TestWorld& w) {
   std::this_thread::sleep_until(next);
 }
 
-bool frames_until(test_support::TestWorld& w, const std::function<bool()>& condition) {
+enum class Pace { Device, Fast };
+
+// Fast: frames as quickly as they come, for the untimed output, which moves by seconds of track
+// within one paced frame.
+bool frames_until(test_support::TestWorld& w, const std::function<bool()>& condition, Pace pace = Pace::Device) {
   auto end = Clock::now() + std::chrono::duration<double>(kLimitSeconds);
   while (!condition()) {
     if (Clock::now() > end) return false;
-    paced_frame(w);
+    if (pace == Pace::Device) paced_frame(w);
+    else w.frame();
   }
   return true;
 }
@@ -71,6 +87,84 @@ double one_tap(test_support::TestWorld& w, const std::string& track) {
   w.input().pointer_up(centre);
   if (!frames_until(w, [&] { return first_audio_frame(w); })) return -1;
   return std::chrono::duration<double, std::milli>(Clock::now() - lift).count();
+}
+
+telaPlay* player_of(test_support::TestWorld& w) { return w.engine().find_component<telaPlay>(); }
+
+// The file of the player's current load, complete once the player has moved on to a later load.
+std::optional<som_pcm::Pcm> finished_pcm(test_support::TestWorld& w, const std::string& file) {
+  if (!frames_until(w, [&] { return player_of(w)->som->output_file() != file && player_of(w)->som->ready(); }, Pace::Fast))
+    return std::nullopt;
+  return som_pcm::le_wav(file);
+}
+
+bool open_sweep(test_support::TestWorld& w) {
+  w.prefs().set_string("nomeSons", "varredura.ogg#");
+  w.prefs().set_integer("audioClicado", 0);
+  w.prefs().set_string("caminhoSom", w.prefs().string("caminhoAudio") + "/Lição 1");
+  w.load("player");
+  return frames_until(w, [&] { return player_of(w) && player_of(w)->som && player_of(w)->som->ready(); }, Pace::Fast);
+}
+
+void drag(platform::Slider& bar, float seconds) {
+  bar.on_press().raise();
+  bar.set_value(seconds);
+  bar.on_release().raise();
+}
+
+// Milliseconds of media time; NaN on failure.
+double speed_change(test_support::TestWorld& w) {
+  w.prefs().set_real(telaPlay::kChaveVelocidade, 1.25f);
+  if (!open_sweep(w)) return NAN;
+  telaPlay& p = *player_of(w);
+  // The untimed output runs ahead of any tap: the track is held near 2 s and the tap comes at
+  // the position the core stands at, then it plays on.
+  p.playPause();
+  if (!frames_until(w, [&] { return p.som->pause_taken(); }, Pace::Fast)) return NAN;
+  const std::string file = p.som->output_file();
+  drag(*w.find("SliderTempo")->get<platform::Slider>(), 2);
+  if (!frames_until(w, [&] { return std::abs(p.som->position() - 2) < 0.3; }, Pace::Fast)) return NAN;
+  const double at_tap = p.som->position();
+  p.trocaVelocidade();
+  p.playPause();
+  auto pcm = finished_pcm(w, file);
+  if (!pcm) return NAN;
+  const double first = som_pcm::inicio_do_ultimo_trecho(som_pcm::janelas(*pcm, som_pcm::Varredura{}), 1.5);
+  return (first - at_tap) * 1000;
+}
+
+
+double ab_seam(test_support::TestWorld& w) {
+  w.prefs().set_real(telaPlay::kChaveVelocidade, 1.f);
+  if (!open_sweep(w)) return NAN;
+  telaPlay& p = *player_of(w);
+  // Held at once: the untimed output runs seconds of track per millisecond, so the load it is held
+  // on (its file) is whichever the hold meets.
+  p.playPause();
+  if (!frames_until(w, [&] { return p.som->pause_taken(); }, Pace::Fast)) return NAN;
+  const std::string file = p.som->output_file();
+  auto& bar = *w.find("SliderTempo")->get<platform::Slider>();
+  drag(bar, 2);
+  p.marcaAB();
+  drag(bar, 4);
+  p.marcaAB();
+  if (!p.som->looping()) return NAN;
+  const double a = p.som->loop_start(), b = p.som->loop_end();
+  p.playPause();
+  const auto four_loops = static_cast<std::uintmax_t>(4 * (b - a) * 44100 * 2);
+  if (!frames_until(w, [&] {
+        std::error_code error;
+        return fs::file_size(file, error) > four_loops && !error;
+      }, Pace::Fast))
+    return NAN;
+  p.next();
+  auto pcm = finished_pcm(w, file);
+  if (!pcm) return NAN;
+  auto seams = som_pcm::costuras_de_volta(som_pcm::trechos(som_pcm::janelas(*pcm, som_pcm::Varredura{}), 1), a, b);
+  if (seams.size() < 3) return NAN;
+  double worst = 0;
+  for (const som_pcm::Costura& c : seams) worst = std::max(worst, std::abs(c.erro) * 1000);
+  return worst;
 }
 
 }  // namespace
@@ -114,5 +208,30 @@ int main() {
   }
   std::sort(times.begin(), times.end());
   std::printf("track_tap_to_first_audio_frame_median_ms: %.1f ms\n", times[times.size() / 2]);
+
+  const som_pcm::Varredura sweep;
+  const std::string make_sweep = "ffmpeg -nostdin -y -loglevel error -f lavfi -i '" + sweep.lavfi() +
+                                 "' -c:a libvorbis -q:a 6 '" + lesson + "/varredura.ogg' 2>/dev/null";
+  if (std::system(make_sweep.c_str()) != 0) {
+    std::fprintf(stderr, "player bench: ffmpeg could not make the sweep\n");
+    return 1;
+  }
+  // Each measure's player writes files of its own names: a player being taken down may still
+  // be closing its last file.
+  auto pcm_output = [&](const std::string& name) {
+    platform::media::MediaOutput pcm = platform::media::MediaOutput::parse("pcm:" + w.root() + "/" + name);
+    pcm.untimed = true;
+    platform::media::set_default_output(pcm);
+  };
+  pcm_output("seam.wav");
+  const double seam_ms = ab_seam(w);
+  pcm_output("speed.wav");
+  const double speed_ms = speed_change(w);
+  if (std::isnan(speed_ms) || std::isnan(seam_ms)) {
+    std::fprintf(stderr, "player bench: the PCM output could not be judged\n");
+    return 1;
+  }
+  std::printf("speed_change_to_pcm_ms: %.1f ms\n", speed_ms);
+  std::printf("ab_seam_error_ms: %.1f ms\n", seam_ms);
   return 0;
 }

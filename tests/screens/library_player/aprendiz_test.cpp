@@ -144,8 +144,8 @@ TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
   // Held at once (the untimed output runs through seconds of the track per millisecond), so
   // that A and B land where the bar puts them.
   p().playPause();
-  const std::string primeira = p().som->output_file();
   ASSERT_TRUE(ate([&] { return p().som->pause_taken(); }));
+  const std::string primeira = p().som->output_file();  // the load the hold met
   platform::Slider& barra = *w().find("SliderTempo")->get<platform::Slider>();
   arrasta(barra, 2);
   ASSERT_TRUE(w().tap("btAB"));

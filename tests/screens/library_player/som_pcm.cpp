@@ -1,5 +1,6 @@
 #include "screens/library_player/som_pcm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -94,6 +95,28 @@ std::vector<Trecho> trechos(const std::vector<Janela>& js, double velocidade, do
     inicio = j;
   }
   return ts;
+}
+
+double inicio_do_ultimo_trecho(const std::vector<Janela>& js, double velocidade, double tolerancia) {
+  if (js.size() < 10) return NAN;
+  std::vector<double> d;
+  for (const Janela& j : js) d.push_back(j.midia - velocidade * j.saida);
+  std::vector<double> fim(d.end() - static_cast<std::ptrdiff_t>(d.size() / 5), d.end());
+  std::nth_element(fim.begin(), fim.begin() + static_cast<std::ptrdiff_t>(fim.size() / 2), fim.end());
+  const double linha = fim[fim.size() / 2];
+  std::size_t primeira = d.size() - 1;
+  int fora = 0;
+  for (std::size_t j = d.size(); j-- > 0;) {
+    if (std::abs(d[j] - linha) < tolerancia) {
+      primeira = j;
+      fora = 0;
+    } else if (++fora == 3) {
+      break;
+    }
+  }
+  // The window is centred on its middle: the stretch begins half a window before it.
+  const double meia_janela = primeira + 1 < js.size() ? (js[primeira + 1].saida - js[primeira].saida) / 2 : 0;
+  return linha + velocidade * (js[primeira].saida - meia_janela);
 }
 
 // Two straight stretches around a seam: output time s passes from the one to the other, so the

@@ -49,6 +49,11 @@ struct Trecho {
 };
 std::vector<Trecho> trechos(const std::vector<Janela>& js, double velocidade, double tolerancia = 0.004);
 
+// The media time where the output's last straight stretch at `velocidade` begins: the stretch
+// that plays on to the end. The tempo filter blurs each window's frequency a little, hence the
+// wider tolerance; the stretch ends, going back, at three windows in a row off its line.
+double inicio_do_ultimo_trecho(const std::vector<Janela>& js, double velocidade, double tolerancia = 0.03);
+
 // Where one stretch ends and the next begins: the media jumps from `de` to `para`; `erro` is the
 // audio missing (> 0) or repeated or silent (< 0) at the seam against a clean jump from `de` to
 // `para`, in seconds.

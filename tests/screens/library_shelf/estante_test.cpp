@@ -8,6 +8,7 @@
 
 #include "core/ControleLivros.h"
 #include "core/Estaticos.h"
+#include "library/posicoes.h"
 #include "library/telaLivros.h"
 #include "platform/io/picture_codec.h"
 #include "platform/net/http.h"
@@ -126,6 +127,15 @@ TEST_F(Estante, ToqueNaCapaAbreOLivro) {
   EXPECT_EQ(w().prefs().integer("livroClicado"), 12);
   EXPECT_EQ(w().prefs().string("nomeLivro"), "Inglês 12");
   EXPECT_EQ(w().scene(), "telaLicao");
+}
+
+// The shelf opens again after every removal: the places kept in a removed book's tracks go.
+TEST_F(Estante, AsPosicoesDeUmLivroRemovidoSaemDaLista) {
+  arquivo("modulo7/Lição 1/a.ogg");
+  const std::string fica = raiz() + "modulo7/Lição 1/a.ogg", removida = raiz() + "modulo8/Lição 1/a.ogg";
+  w().prefs().set_string(library::kChavePosicoes, "40.0\t" + removida + "\n50.0\t" + fica + "\n");
+  abre({livro("7", Estaticos::AUDIO)});
+  EXPECT_EQ(w().prefs().string(library::kChavePosicoes), "50.0\t" + fica + "\n");
 }
 
 TEST_F(Estante, ApagarLivroSimChamaUmaRemocaoNoQuadroSeguinte) {
