@@ -232,6 +232,7 @@ TEST_F(Licoes, ModoVideoPercorreAArvoreEReabreOndeEstava) {
   EXPECT_EQ(w().scene(), "playerv");
   EXPECT_EQ(w().prefs().string("nomeAudio"), raiz() + "/modulov7/Unidade 1/Aula 1.mp4");
 
+  ASSERT_TRUE(w().tap("__MovieOverlay/Close"));  // the movie played above every screen
   abre();  // back from the player: the folder it showed
   EXPECT_EQ(nomes(), (std::vector<std::string>{"Aula 1.mp4", "Extras"}));
   EXPECT_TRUE(ativo("voltaVideo"));
