@@ -41,7 +41,7 @@ void ListaLivrosDow::describe(platform::Fields& f) {
 void ListaLivrosDow::start() {
   if (NovaTelaLivros) return;
   core::Tela tela(*this);
-  platform::log::info("VERSOES USUARIO ::: " + tela.le(chaves::versoesUsuario));
+  platform::log::info("VERSOES USUARIO ::: " + platform::log::clip(tela.le(chaves::versoesUsuario)));
   Estaticos::caminho.clear();
   Estaticos::root.clear();
   ControlePlayer::GuardaBtnVideo = nullptr;

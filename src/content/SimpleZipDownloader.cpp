@@ -287,7 +287,11 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   if (pedido->failed()) {
     platform::log::error("DOWNLOAD ERRO ::: " + (parou_ ? std::string("parado") : pedido->error()));
     content::descarta(arquivo, provisoria);
-    falha(kProblemaConexao, kFalhaDownload);
+    // A full card wants room, not a better connection.
+    if (pedido->no_space())
+      falha(kFaltaEspaco, kFaltaEspaco);
+    else
+      falha(kProblemaConexao, kFalhaDownload);
     co_return false;
   }
   platform::log::info("File successfully downloaded and saved to " + arquivo);

@@ -37,7 +37,7 @@ platform::Task<> newTelaLivro::Inicia() {
   co_await platform::seconds(0.1);
   txtLoading = core::rotulo(tela.acha("textoLoading"));
   auto pedido = co_await platform::until_done(tela.http().get_text(core::url_versao(tela)));
-  platform::log::info("CAMINHO >>> >>> " + pedido->text());
+  platform::log::info("CAMINHO >>> >>> " + platform::log::clip(pedido->text()));
   platform::log::info("yyy.error >>> >>> " + pedido->error());
   if (pedido->failed()) {
     if (tela.le(chaves::comecoOuDownload) == "1") {

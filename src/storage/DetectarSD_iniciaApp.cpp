@@ -41,7 +41,7 @@ platform::Task<> DetectarSD::iniciaApp() {
   std::optional<std::string> lista;
   if (!resposta->failed()) lista = service::extrai_lista_livros(resposta->text());
   if (lista) {
-    platform::log::info("RESPOSTA LIVROS ::: " + *lista);
+    platform::log::info("RESPOSTA LIVROS ::: " + platform::log::clip(*lista));
     Prefs::SetString(chaves::LivrosDisponiveis, *lista);
   } else {
     platform::log::error("LIVROS ::: " + (resposta->failed() ? resposta->error() : std::string("resposta sem lista")));

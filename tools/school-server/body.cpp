@@ -64,8 +64,36 @@ std::optional<Body> Body::file(const std::filesystem::path& path) {
   return Body(mapping, bytes);
 }
 
+namespace {
+
+// A byte at a time, `gap` apart, for as long as the client waits (or the server runs).
+void send_trickle(httplib::Response& response, Body body, const std::string& content_type,
+                  std::chrono::milliseconds gap, FaultTable& faults) {
+  response.set_content_provider(
+      body.bytes().size(), content_type, [body, gap, &faults](size_t offset, size_t, httplib::DataSink& sink) {
+        return faults.sleep_for(gap) && sink.write(body.bytes().data() + offset, 1);
+      });
+}
+
+// Filler without an announced length, as a broken server would send a page that never ends.
+void send_huge(httplib::Response& response, const std::string& content_type, size_t mebibytes) {
+  auto piece = std::make_shared<const std::string>(kChunk, 'x');
+  response.set_chunked_content_provider(content_type, [piece, mebibytes](size_t offset, httplib::DataSink& sink) {
+    if (offset >= mebibytes * kChunk) {
+      sink.done();
+      return true;
+    }
+    return sink.write(piece->data(), piece->size());
+  });
+}
+
+}  // namespace
+
 void send_body(httplib::Response& response, Body body, const std::string& content_type,
                const std::optional<Fault>& fault, FaultTable& faults) {
+  if (fault && fault->kind == FaultKind::Trickle)
+    return send_trickle(response, std::move(body), content_type, std::chrono::milliseconds(fault->arg), faults);
+  if (fault && fault->kind == FaultKind::Huge) return send_huge(response, content_type, fault->arg);
   struct Progress {
     size_t sent = 0;
     Cut cut;

@@ -19,7 +19,7 @@ constexpr std::array<std::pair<Route, std::string_view>, 9> kRoutes{{
     {Route::Probe, "probe"},
 }};
 
-constexpr std::array<std::pair<FaultKind, std::string_view>, 7> kKinds{{
+constexpr std::array<std::pair<FaultKind, std::string_view>, 9> kKinds{{
     {FaultKind::Delay, "delay"},
     {FaultKind::Stall, "stall"},
     {FaultKind::Reset, "reset"},
@@ -27,6 +27,8 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 7> kKinds{{
     {FaultKind::NoLabel, "no-label"},
     {FaultKind::NoBrace, "no-brace"},
     {FaultKind::Swap, "swap"},
+    {FaultKind::Trickle, "trickle"},
+    {FaultKind::Huge, "huge"},
 }};
 
 constexpr std::array<std::pair<SwapKind, std::string_view>, 8> kSwaps{{
@@ -63,7 +65,7 @@ std::optional<std::size_t> parse_number(std::string_view text) {
 
 bool needs_number(FaultKind kind) {
   return kind == FaultKind::Delay || kind == FaultKind::Stall || kind == FaultKind::Reset ||
-         kind == FaultKind::Status;
+         kind == FaultKind::Status || kind == FaultKind::Trickle || kind == FaultKind::Huge;
 }
 
 // A kind that only makes sense on some routes is refused elsewhere, so a mistyped test fails

@@ -20,6 +20,8 @@ enum class FaultKind {
   NoLabel,  // a web service page without the "Label1" marker (version, login)
   NoBrace,  // a book-list answer without "{" (books)
   Swap,     // a hostile archive in place of the real one (archive, video)
+  Trickle,  // send the body a byte at a time, arg milliseconds apart
+  Huge,     // send arg MiB of filler instead of the body, without announcing a length
 };
 
 // The hostile archives that a Swap fault serves.

@@ -58,7 +58,16 @@ spdlog::level::level_enum to_spdlog(Level level) {
 
 }  // namespace
 
-void write(Level level, std::string_view line) {
+std::string clip(std::string_view value, std::size_t max_bytes) {
+  if (value.size() <= max_bytes) return std::string(value);
+  std::size_t cut = max_bytes;
+  while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xc0) == 0x80) --cut;  // a continuation byte
+  return std::string(value.substr(0, cut)) + "... (" + std::to_string(value.size()) + " bytes)";
+}
+
+void write(Level level, std::string_view whole) {
+  const std::string cut = whole.size() > kMaxLine ? clip(whole, kMaxLine) : std::string();
+  const std::string_view line = cut.empty() ? whole : std::string_view(cut);
   State& s = state();
   std::lock_guard lock(s.mutex);
   for (auto& [handle, observer] : s.observers) observer(level, line);

@@ -118,8 +118,9 @@ void Engine::collect_finished() {
 void Engine::enforce_deadlines() {
   const auto now = Clock::now();
   for (std::size_t i = 0; i < running_.size();) {
-    if (running_[i]->past_deadline(now))
-      stop(*running_[i], "Timeout was reached", true);
+    const std::string reason = running_[i]->overdue(now);
+    if (!reason.empty())
+      stop(*running_[i], reason, true);
     else
       ++i;
   }

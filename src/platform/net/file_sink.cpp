@@ -39,6 +39,7 @@ void FileSink::abandon() {
 }
 
 bool FileSink::fail(const char* what) {
+  no_space_ = errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
   error_ = std::string(what) + ": " + std::strerror(errno);
   return false;
 }

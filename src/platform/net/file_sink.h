@@ -21,6 +21,8 @@ class FileSink {
   void abandon();
 
   const std::string& error() const { return error_; }
+  // The last error was a lack of space (a full disk, a quota, the largest file size).
+  bool no_space() const { return no_space_; }
 
  private:
   bool open();
@@ -28,6 +30,7 @@ class FileSink {
 
   std::string path_;
   std::string error_;
+  bool no_space_ = false;
   int fd_ = -1;
 };
 

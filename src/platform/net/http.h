@@ -29,6 +29,14 @@ class Engine;
 class Transfer;
 }  // namespace detail
 
+// Bounds of a request. A breach fails the request as a transport failure with its reason, which
+// every route takes as its connection failure.
+struct RequestBounds {
+  std::uint64_t max_body_bytes = 0;  // the largest body taken (an announced larger one fails at once); 0: none
+  double stall_seconds = 0;          // fails after this long without a byte; 0: never
+  double total_seconds = 0;          // fails after this long in all; 0: never
+};
+
 struct HttpOptions {
   // PEM file of the certificate authorities to trust; empty: the system's store.
   std::string ca_file;
@@ -38,6 +46,12 @@ struct HttpOptions {
   double pump_budget_ms = 4.0;
   // Receive buffer per transfer; large buffers keep a fast download to few callbacks.
   std::size_t receive_buffer_bytes = 1 << 20;
+  // Pages and lists (get_text, get_bytes) and pictures: a few MiB, and no server may hold a
+  // request for ever. Downloads into files are bounded by the disk instead, and only a stall ends
+  // them (a route may watch them more closely).
+  RequestBounds text = {.max_body_bytes = 4 << 20, .stall_seconds = 30, .total_seconds = 120};
+  RequestBounds picture = {.max_body_bytes = 16 << 20, .stall_seconds = 30, .total_seconds = 120};
+  RequestBounds file = {.max_body_bytes = 0, .stall_seconds = 30, .total_seconds = 0};
 };
 
 class HttpClient;
@@ -62,8 +76,11 @@ class HttpRequest {
   std::int64_t total_bytes() const;
 
   // The transfer itself failed: no connection, reset, TLS, missing file, write error, timeout,
-  // cancel, or a picture that does not decode.
+  // stall, a body over its bound, cancel, or a picture that does not decode.
   bool transport_failed() const;
+  // The body could not be written into its file for lack of space (a full disk, a quota, the
+  // largest file size): the user needs room, not a better connection.
+  bool no_space() const;
   // The HTTP status of the final answer, 0 when there was none (file:// or no answer).
   long status() const;
   bool error_status() const { return status() >= 400; }
@@ -77,7 +94,8 @@ class HttpRequest {
 
   // Stops the transfer; the request is then done and failed with the error "cancelled".
   void cancel();
-  // Limits the whole request to this many seconds from its start; 0 or less: no limit.
+  // Limits the whole request to this many seconds from its start, in place of its kind's bound;
+  // 0 or less: no limit.
   void set_timeout_seconds(double seconds);
 
  private:

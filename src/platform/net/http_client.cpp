@@ -18,6 +18,7 @@ bool HttpRequest::done() const { return transfer_->result().done; }
 std::uint64_t HttpRequest::bytes_received() const { return transfer_->result().received; }
 std::int64_t HttpRequest::total_bytes() const { return transfer_->result().total; }
 bool HttpRequest::transport_failed() const { return transfer_->result().transport_failed; }
+bool HttpRequest::no_space() const { return transfer_->result().no_space; }
 long HttpRequest::status() const { return transfer_->result().status; }
 std::string HttpRequest::error() const { return transfer_->result().error; }
 const std::string& HttpRequest::text() const { return transfer_->result().text; }

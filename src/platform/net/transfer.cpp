@@ -7,6 +7,8 @@
 #include "platform/net/url.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace platform::net::detail {
 namespace {
@@ -18,6 +20,26 @@ constexpr std::int64_t kMaxReserve = 64 << 20;
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
+}
+
+Transfer::Clock::duration seconds(double value) {
+  return std::chrono::duration_cast<Transfer::Clock::duration>(std::chrono::duration<double>(value));
+}
+
+std::string seconds_text(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, value == std::floor(value) ? "%.0f s" : "%.1f s", value);
+  return text;
+}
+
+const RequestBounds& bounds_of(BodyKind kind, const HttpOptions& options) {
+  switch (kind) {
+    case BodyKind::Picture: return options.picture;
+    case BodyKind::File: return options.file;
+    case BodyKind::Text:
+    case BodyKind::Bytes: break;
+  }
+  return options.text;
 }
 
 }  // namespace
@@ -40,6 +62,8 @@ bool Transfer::configure(const HttpOptions& options) {
   const auto address = curl_address(url_);
   // Redirects lead only to http or https, so the first address decides.
   pausable_ = has_scheme(url_, "http") || has_scheme(url_, "https");
+  bounds_ = bounds_of(kind_, options);
+  if (!deadline_ && bounds_.total_seconds > 0) set_timeout(bounds_.total_seconds);
   const auto buffer = static_cast<long>(std::min<std::size_t>(options.receive_buffer_bytes, CURL_MAX_READ_SIZE));
   CURLcode code = CURLE_OK;
   const auto set = [&](CURLoption option, auto value) {
@@ -49,6 +73,8 @@ bool Transfer::configure(const HttpOptions& options) {
   set(CURLOPT_PRIVATE, static_cast<void*>(this));
   set(CURLOPT_WRITEFUNCTION, &Transfer::on_body);
   set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+  set(CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(this));
   set(CURLOPT_ERRORBUFFER, error_buffer_);
   set(CURLOPT_NOSIGNAL, 1L);
   set(CURLOPT_BUFFERSIZE, buffer);
@@ -70,9 +96,16 @@ bool Transfer::configure(const HttpOptions& options) {
 
 std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<Transfer*>(self);
+  transfer.last_byte_ = Clock::now();
   if (transfer.should_wait()) return CURL_WRITEFUNC_PAUSE;
   const auto bytes = size * count;
   return transfer.take(data, bytes) ? bytes : 0;
+}
+
+// Header lines count as bytes that arrived: only silence is a stall.
+std::size_t Transfer::on_header(char*, std::size_t size, std::size_t count, void* self) {
+  static_cast<Transfer*>(self)->last_byte_ = Clock::now();
+  return size * count;
 }
 
 // Each transfer takes at least one piece per pump; more only while the pump has time left.
@@ -91,7 +124,9 @@ void Transfer::resume() {
 }
 
 bool Transfer::take(const char* data, std::size_t size) {
-  if (!answer_checked_) check_answer();
+  if (!answer_checked_ && !check_answer()) return false;
+  if (bounds_.max_body_bytes && result_.received + size > bounds_.max_body_bytes)
+    return refuse("answer larger than " + std::to_string(bounds_.max_body_bytes) + " bytes");
   result_.received += size;
   if (discard_body_) return true;
   switch (kind_) {
@@ -103,23 +138,34 @@ bool Transfer::take(const char* data, std::size_t size) {
   return false;
 }
 
-// Called with the first body bytes of the final answer: its status and length are known now.
-void Transfer::check_answer() {
+// Called with the first body bytes of the final answer: its status and length are known now. An
+// announced length over the bound fails at once, before any of it is read.
+bool Transfer::check_answer() {
   answer_checked_ = true;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result_.status);
   curl_off_t length = -1;
   if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) result_.total = length;
+  if (bounds_.max_body_bytes && result_.total > static_cast<std::int64_t>(bounds_.max_body_bytes))
+    return refuse("answer of " + std::to_string(result_.total) + " bytes, larger than " +
+                  std::to_string(bounds_.max_body_bytes));
   // An error page is not the file that was asked for: leave the target file alone.
   discard_body_ = kind_ == BodyKind::File && result_.status >= 400;
   const auto reserve = static_cast<std::size_t>(std::clamp<std::int64_t>(result_.total, 0, kMaxReserve));
   if (kind_ == BodyKind::Text) result_.text.reserve(reserve);
   if (kind_ == BodyKind::Bytes || kind_ == BodyKind::Picture) result_.bytes.reserve(reserve);
+  return true;
+}
+
+bool Transfer::refuse(std::string reason) {
+  refusal_ = std::move(reason);
+  return false;
 }
 
 void Transfer::complete(CURLcode code) {
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result_.status);
   if (code != CURLE_OK) {
     if (file_) file_->abandon();
+    result_.no_space = code == CURLE_WRITE_ERROR && refusal_.empty() && file_ && file_->no_space();
     fail(describe(code));
   } else {
     finish_body();
@@ -136,8 +182,10 @@ void Transfer::finish_body() {
   if (kind_ == BodyKind::File) {
     if (result_.status >= 400)
       file_->abandon();
-    else if (!file_->finish())
+    else if (!file_->finish()) {
+      result_.no_space = file_->no_space();
       fail(file_->error());
+    }
   }
   if (kind_ == BodyKind::Picture && result_.status < 400) {
     auto picture = decode_picture(result_.bytes);
@@ -149,6 +197,7 @@ void Transfer::finish_body() {
 }
 
 std::string Transfer::describe(CURLcode code) const {
+  if (code == CURLE_WRITE_ERROR && !refusal_.empty()) return refusal_;
   if (code == CURLE_WRITE_ERROR && file_ && !file_->error().empty()) return file_->error();
   if (error_buffer_[0] != '\0') return trimmed(error_buffer_);
   return curl_easy_strerror(code);
@@ -181,9 +230,16 @@ void Transfer::end() {
 
 void Transfer::set_timeout(double seconds) {
   if (seconds > 0)
-    deadline_ = started_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    deadline_ = started_ + platform::net::detail::seconds(seconds);
   else
     deadline_.reset();
+}
+
+std::string Transfer::overdue(Clock::time_point now) const {
+  if (deadline_ && now >= *deadline_) return "Timeout was reached";
+  if (bounds_.stall_seconds > 0 && now - last_byte_ >= platform::net::detail::seconds(bounds_.stall_seconds))
+    return "no data for " + seconds_text(bounds_.stall_seconds);
+  return {};
 }
 
 }  // namespace platform::net::detail

@@ -13,9 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::net {
-struct HttpOptions;
-}
+#include "platform/net/http.h"
 
 namespace platform::net::detail {
 
@@ -24,6 +22,7 @@ enum class BodyKind { Text, Bytes, Picture, File };
 struct TransferResult {
   bool done = false;
   bool transport_failed = false;
+  bool no_space = false;
   long status = 0;
   std::string error;
   std::uint64_t received = 0;
@@ -55,7 +54,8 @@ class Transfer {
   void resume();
 
   void set_timeout(double seconds);
-  bool past_deadline(Clock::time_point now) const { return deadline_ && now >= *deadline_; }
+  // Why the transfer must end now (past its deadline, or silent for too long); empty if it need not.
+  std::string overdue(Clock::time_point now) const;
 
   CURL* easy() const { return easy_; }
   const TransferResult& result() const { return result_; }
@@ -65,9 +65,11 @@ class Transfer {
 
  private:
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
+  static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
   bool should_wait();
   bool take(const char* data, std::size_t size);
-  void check_answer();
+  bool refuse(std::string reason);
+  bool check_answer();
   void finish_body();
   std::string describe(CURLcode code) const;
   void fail(std::string error);
@@ -84,8 +86,11 @@ class Transfer {
   // its body whole, however the pump's budget stands.
   bool pausable_ = false;
   bool paused_ = false;
+  RequestBounds bounds_;
+  std::string refusal_;  // why take() refused the body
   std::uint64_t last_pump_ = 0;
   Clock::time_point started_ = Clock::now();
+  Clock::time_point last_byte_ = started_;
   std::optional<Clock::time_point> deadline_;
   TransferResult result_;
 };

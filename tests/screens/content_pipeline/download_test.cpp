@@ -211,9 +211,9 @@ TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
 // A small disk for the content root, when the process may mount one.
 class DiscoPequeno {
  public:
-  explicit DiscoPequeno(const std::string& pasta) : pasta_(pasta) {
+  DiscoPequeno(const std::string& pasta, const std::string& tamanho) : pasta_(pasta) {
     fs::create_directories(pasta);
-    montado_ = ::mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=1m") == 0;
+    montado_ = ::mount("tmpfs", pasta.c_str(), "tmpfs", 0, ("size=" + tamanho).c_str()) == 0;
   }
   ~DiscoPequeno() {
     if (montado_) ::umount2(pasta_.c_str(), MNT_DETACH);
@@ -227,7 +227,7 @@ class DiscoPequeno {
 
 struct CasoFalha {
   const char* nome;
-  const char* falha;  // the server's fault for the second book; "" for the small disk
+  const char* falha;  // the server's fault for the second book, or "disco:SIZE" for a small disk
   const char* status;
   const char* alerta;
 };
@@ -237,14 +237,21 @@ void PrintTo(const CasoFalha& caso, std::ostream* os) { *os << caso.nome; }
 const char* const kFalhaDownload = "Falha no download, por favor tente novamente.";
 const char* const kFaltaEspaco = "Falta de Espaço no Disco.";
 
-class FalhaDownload : public BaixaLivros, public ::testing::WithParamInterface<CasoFalha> {};
+class FalhaDownload : public BaixaLivros, public ::testing::WithParamInterface<CasoFalha> {
+ protected:
+  // The size of the small disk the case stands on, "" for a server fault.
+  static std::string disco(const CasoFalha& caso) {
+    const std::string_view falha = caso.falha;
+    return falha.starts_with("disco:") ? std::string(falha.substr(6)) : "";
+  }
+};
 
 TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   const CasoFalha& caso = GetParam();
-  std::unique_ptr<DiscoPequeno> disco;
-  if (!*caso.falha) {
-    disco = std::make_unique<DiscoPequeno>(w_->root() + "/armazenamento");
-    if (!disco->montado()) GTEST_SKIP() << "no permission to mount a small disk";
+  std::unique_ptr<DiscoPequeno> pequeno;
+  if (!disco(caso).empty()) {
+    pequeno = std::make_unique<DiscoPequeno>(w_->root() + "/armazenamento", disco(caso));
+    if (!pequeno->montado()) GTEST_SKIP() << "no permission to mount a small disk";
     fs::create_directories(R());
   }
   abre();
@@ -254,7 +261,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   // Book 3 goes through; the fault meets book 7.
   ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
   const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
-  if (*caso.falha) escola_->falha(caso.falha);
+  if (disco(caso).empty()) escola_->falha(caso.falha);
   ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 40));
 
   EXPECT_EQ(texto("textoLoading"), caso.status);
@@ -275,7 +282,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_EQ(prefs().integer("VERSAOA7"), 0);
   ControleLivros::LoadSave();  // as the next launch reads it
   EXPECT_EQ(livros_salvos(), (std::set<std::string>{"3"}));
-  if (!*caso.falha) return;  // the small disk stays too small
+  if (!disco(caso).empty()) return;  // the small disk stays too small
 
   // After the restart the failed book can be chosen again, and its new download goes through.
   escola_->sem_falhas();
@@ -303,7 +310,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"EntradasQueDividemOsDados", "archive:swap:overlap", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"TaxaDeCompressaoDeBomba", "archive:swap:ratio", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"TamanhoDeclaradoMentiroso", "archive:swap:size-lie", kFaltaEspaco, kFaltaEspaco},
-                      CasoFalha{"DiscoCheio", "", kFaltaEspaco, kFaltaEspaco}),
+                      // Room for the archive but not for what it holds; no room for the archive.
+                      CasoFalha{"DiscoCheio", "disco:1m", kFaltaEspaco, kFaltaEspaco},
+                      CasoFalha{"DiscoCheioNaTransferencia", "disco:300k", kFaltaEspaco, kFaltaEspaco}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 
 // A first run may reach the download screen before any book list was stored (a teacher routed

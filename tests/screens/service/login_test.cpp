@@ -3,6 +3,8 @@
 // server intact.
 
 #include "core/ControleMensagem.h"
+#include "log/log_lines.h"
+#include "platform/net/http.h"
 #include "platform/store/credentials.h"
 #include "platform/store/preferences.h"
 #include "screens/service/service_screen.h"
@@ -95,6 +97,37 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"teacher", school_fixture::kProfessor, "", Message::None, "download", "P", "1-2"},
         Outcome{"coordinator", school_fixture::kCoordenador, "", Message::None, "telaPassword", "O", "1-2-3"}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.what); });
+
+// An answer too large, one that stops and one that trickles on: each ends within its bound and the
+// login fails as a connection does, the log staying small. The stall and total bounds are
+// shortened for the test; the body bound is the client's own.
+TEST_F(MainLogin, AnAnswerOverItsBoundsIsAFailedConnection) {
+  const struct {
+    const char* fault;
+    const char* reason;
+  } cases[] = {
+      {"login:huge:64", "larger than"},
+      {"login:stall:10", "no data for 1 s"},
+      {"login:trickle:200", "Timeout was reached"},
+  };
+  platform::net::HttpOptions options = w().http_options();
+  options.text.stall_seconds = 1;
+  options.text.total_seconds = 3;
+  w().use_http(options);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    school().set_fault(c.fault);
+    test_support::LogLines log;
+    log_in(school_fixture::kCoordenador);
+    EXPECT_EQ(w().scene(), "telaLogin");
+    EXPECT_EQ(messages(), std::vector<std::string>{ControleMensagem::MsgSemNet});
+    EXPECT_TRUE(log.mention(c.reason));
+    std::size_t logged = 0;
+    for (const auto& line : log.lines()) logged += line.size();
+    EXPECT_LT(logged, 64u * 1024);
+    ASSERT_TRUE(w().tap("BtnOk"));
+  }
+}
 
 TEST_F(MainLogin, AnUnreachableServerIsAFailedConnection) {
   w().settings().production_server.port = 1;  // nothing listens there

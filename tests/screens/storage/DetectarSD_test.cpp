@@ -8,6 +8,8 @@
 #include "core/ControleMensagem.h"
 #include "core/Estaticos.h"
 #include "core/estado.h"
+#include "log/log_lines.h"
+#include "platform/net/http.h"
 #include "platform/host/screen.h"
 #include "platform/store/preferences.h"
 #include "sd_world.h"
@@ -272,6 +274,57 @@ INSTANTIATE_TEST_SUITE_P(
                     FalhaLista{"answer_without_brace", "books:no-brace", true,
                                "Buscando atualizações de livros, aguarde..."},
                     FalhaLista{"root_missing", "books:status:503", false, "Dados não encontrado, recarregando"}),
+    [](const auto& i) { return std::string(i.param.nome); });
+
+struct PedidoSemFim {
+  const char* nome;
+  const char* fault;
+  const char* status;  // the status the book list's failure shows; nullptr when the list arrives
+};
+
+// A request of the pass that would never end (silent, trickling) or whose answer is too large ends
+// within its bound and fails as a lost connection would: the pass goes on to the shelf, the stored
+// list kept when the list itself failed, and the log stays small. The stall and total bounds are
+// shortened for the test; the body bound is the client's own.
+class StuckRequest : public ReturningUser, public testing::WithParamInterface<PedidoSemFim> {
+ protected:
+  void SetUp() override {
+    ReturningUser::SetUp();
+    platform::net::HttpOptions options = w().http_options();
+    options.text.stall_seconds = 1;
+    options.text.total_seconds = 3;
+    w().use_http(options);
+  }
+};
+
+TEST_P(StuckRequest, FailsWithinItsBoundAndThePassGoesOn) {
+  const PedidoSemFim& p = GetParam();
+  school().set_fault(p.fault);
+  test_support::LogLines log;
+  open_sd();
+  if (p.status) {
+    ASSERT_TRUE(w().run_until([&] { return label("txtLoading") == p.status; }, 10)) << label("txtLoading");
+  }
+  expect_single_load_to("telaLivros");
+  const std::string list = prefs().string("LivrosDisponiveis");
+  if (p.status)
+    EXPECT_EQ(list, "9|Antigo|a|b|c|d|e|f|1|*");
+  else
+    EXPECT_TRUE(list.starts_with("1|Inglês 1|")) << list;
+  std::size_t logged = 0;
+  for (const auto& line : log.lines()) logged += line.size();
+  EXPECT_LT(logged, 64u * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rotas, StuckRequest,
+    testing::Values(PedidoSemFim{"book_list_over_its_bound", "books:huge:64", "Buscando atualizações de livros, aguarde..."},
+                    PedidoSemFim{"book_list_stalled", "books:stall:10", "Buscando atualizações de livros, aguarde..."},
+                    PedidoSemFim{"book_list_trickled", "books:trickle:200", "Buscando atualizações de livros, aguarde..."},
+                    PedidoSemFim{"paths_stalled", "caminhos:stall:0", nullptr},
+                    PedidoSemFim{"paths_over_its_bound", "caminhos:huge:64", nullptr},
+                    PedidoSemFim{"version_stalled", "version:stall:0", nullptr},
+                    PedidoSemFim{"version_trickled", "version:trickle:200", nullptr}),
     [](const auto& i) { return std::string(i.param.nome); });
 
 // No network at all: the paths file, the book list and the content version all fail, and the

@@ -41,7 +41,8 @@ TestWorld::TestWorld(Config config) : config_(std::move(config)) {
   std::filesystem::create_directories(settings_.device_root);
   app::open_stores(runtime_, settings_.data_folder);
   settings_.ca_file = config_.ca_file;
-  runtime_.http = app::make_http_client(config_.ca_file);
+  http_options_.ca_file = config_.ca_file;
+  runtime_.http = std::make_unique<platform::net::HttpClient>(http_options_);
   platform::Engine::Options eo;
   eo.assets_dir = config_.assets_dir;
   eo.clock_mode = platform::Clock::Mode::Stepped;
@@ -65,16 +66,24 @@ TestWorld::~TestWorld() {
   if (config_.sdl_events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
-void TestWorld::use_ca_file(const std::string& ca_file) {
-  settings_.ca_file = ca_file;
-  runtime_.http = app::make_http_client(ca_file);
+void TestWorld::use_http(const platform::net::HttpOptions& options) {
+  http_options_ = options;
+  settings_.ca_file = options.ca_file;
+  runtime_.http = std::make_unique<platform::net::HttpClient>(options);
   runtime_.engine->services().http = runtime_.http.get();
 }
 
+void TestWorld::use_ca_file(const std::string& ca_file) {
+  platform::net::HttpOptions options = http_options_;
+  options.ca_file = ca_file;
+  use_http(options);
+}
+
 void TestWorld::starve_http() {
-  runtime_.http = std::make_unique<platform::net::HttpClient>(
-      platform::net::HttpOptions{.ca_file = settings_.ca_file, .pump_budget_ms = 0, .receive_buffer_bytes = 16 * 1024});
-  runtime_.engine->services().http = runtime_.http.get();
+  platform::net::HttpOptions options = http_options_;
+  options.pump_budget_ms = 0;
+  options.receive_buffer_bytes = 16 * 1024;
+  use_http(options);
 }
 
 void TestWorld::load(const std::string& scene) {

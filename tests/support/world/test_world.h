@@ -14,6 +14,7 @@
 
 #include "app/runtime.h"
 #include "platform/host/settings.h"
+#include "platform/net/http.h"
 #include "platform/scene/engine.h"
 
 namespace test_support {
@@ -51,11 +52,14 @@ class TestWorld {
   platform::store::CredentialStore& credentials() { return *runtime_.credentials; }
   platform::net::HttpClient& http() { return *runtime_.http; }
   platform::Settings& settings() { return settings_; }
-  // Makes a new HTTP client that trusts this CA file (and sets the ca_file setting); requests of
-  // the old client end as failed. Call it before loading a scene.
+  // Makes a new HTTP client from these options (and sets the ca_file setting to theirs); requests
+  // of the old client end as failed. Call it before loading a scene.
+  void use_http(const platform::net::HttpOptions& options);
+  const platform::net::HttpOptions& http_options() const { return http_options_; }
+  // A new client that trusts this CA file, its other options kept.
   void use_ca_file(const std::string& ca_file);
-  // Makes a new HTTP client on which every pump is out of time at once and reads small pieces,
-  // as on a machine too slow for the frame budget. Call it before loading a scene.
+  // A new client on which every pump is out of time at once and reads small pieces, as on a
+  // machine too slow for the frame budget.
   void starve_http();
   platform::InputRouter& input() { return *runtime_.input; }
   platform::Renderer* renderer() { return runtime_.renderer.get(); }
@@ -89,6 +93,7 @@ class TestWorld {
   Config config_;
   TempDir temp_;
   platform::Settings settings_;
+  platform::net::HttpOptions http_options_;
   app::Runtime runtime_;
 };
 

@@ -44,6 +44,25 @@ void add_routes(TestServer& server) {
                                return offset == 0 && sink.write(body.data(), body.size());
                              });
   });
+  // Headers and ten bytes, then silence until the client goes away or the server stops.
+  routes.Get("/silent", [&server](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&server](std::size_t offset, httplib::DataSink& sink) {
+      if (offset == 0) return sink.write("0123456789", 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return !server.stopping() && sink.is_writable();
+    });
+  });
+  // 64 MiB without an announced length, as a broken server would send a page.
+  routes.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [piece = std::string(kPiece, 'h')](std::size_t offset,
+                                                                                      httplib::DataSink& sink) {
+      if (offset >= (std::size_t{64} << 20)) {
+        sink.done();
+        return true;
+      }
+      return sink.write(piece.data(), piece.size());
+    });
+  });
   // Trickles a byte at a time until the client goes away or the server stops.
   routes.Get("/slow", [&server](const httplib::Request&, httplib::Response& res) {
     res.set_chunked_content_provider("text/plain", [&server](std::size_t, httplib::DataSink& sink) {

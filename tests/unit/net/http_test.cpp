@@ -137,17 +137,22 @@ TEST_F(HttpsTest, ErrorAnswerLeavesAnExistingFileAlone) {
 }
 
 TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"/dev/full", "No space left on device"},
-      {"/nonexistent-folder/book.zip", "No such file or directory"},
+  const struct {
+    std::string path;
+    std::string reason;
+    bool no_space;
+  } cases[] = {
+      {"/dev/full", "No space left on device", true},
+      {"/nonexistent-folder/book.zip", "No such file or directory", false},
   };
   HttpClient client(trusted());
-  for (const auto& [path, reason] : cases) {
+  for (const auto& [path, reason, no_space] : cases) {
     SCOPED_TRACE(path);
     auto request = client.download_to_file(url("/blob"), path);
     ASSERT_TRUE(pump_until_done(client, *request));
     EXPECT_TRUE(request->transport_failed());
     EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
+    EXPECT_EQ(request->no_space(), no_space);
   }
 }
 

@@ -112,6 +112,21 @@ TEST_F(Faults, StalledTransferGoesOnWhenTheFaultIsCleared) {
   EXPECT_EQ(answer.body, whole);
 }
 
+// A trickle sends the real body, a byte at a time; a huge answer sends its filler without a length.
+TEST_F(Faults, TrickleAndHugeAnswers) {
+  const std::string whole = fetch_route("caminhos").body;
+  set_fault("caminhos:trickle:1");
+  Fetched trickled = fetch_route("caminhos");
+  EXPECT_EQ(trickled.code, CURLE_OK);
+  EXPECT_EQ(trickled.body, whole);
+
+  set_fault("books:huge:3");
+  Fetched huge = fetch_route("books");
+  EXPECT_EQ(huge.code, CURLE_OK);
+  EXPECT_EQ(huge.status, 200);
+  EXPECT_EQ(huge.body, std::string(3 << 20, 'x'));
+}
+
 TEST_F(Faults, DelayHoldsTheAnswerBack) {
   set_fault("probe:delay:5000");
   FetchOptions impatient = tls();

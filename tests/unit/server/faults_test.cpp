@@ -18,6 +18,8 @@ TEST(RouteFault, ReadsEachKindAndWritesItBack) {
       {"archive:stall:0", "archive:stall:0", Route::Archive, FaultKind::Stall, 0},
       {"video:reset:1000", "video:reset:1000", Route::Video, FaultKind::Reset, 1000},
       {"probe:status:503", "probe:status:503", Route::Probe, FaultKind::Status, 503},
+      {"login:trickle:200", "login:trickle:200", Route::Login, FaultKind::Trickle, 200},
+      {"books:huge:64", "books:huge:64", Route::Books, FaultKind::Huge, 64},
       {"login:no-label", "login:no-label", Route::Login, FaultKind::NoLabel, 0},
       {"books:no-brace", "books:no-brace", Route::Books, FaultKind::NoBrace, 0},
       {"archive:swap", "archive:swap:climb", Route::Archive, FaultKind::Swap, 0},
