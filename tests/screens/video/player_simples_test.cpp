@@ -3,13 +3,18 @@
 // in the screen; API 27: the platform's full-screen player), the menu, the seek release, the
 // skips with the guard at the start, and back to the lessons by the button or Escape.
 
+#include <filesystem>
+
 #include "core/ControleInfos.h"
+#include "core/Estaticos.h"
+#include "core/estado.h"
 #include "platform/media/movie_overlay.h"
 #include "platform/media/video_surface.h"
 #include "platform/scene/engine.h"
 #include "platform/store/preferences.h"
 #include "platform/widgets/back_action.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "unit/media/media_fixture.h"
 #include "video/PlayerVideo.h"
@@ -121,6 +126,54 @@ TEST_F(PlayerSimples, ThePlatformPlayerTakesTheFileAgainAndEscapeClosesItFirst) 
   EXPECT_TRUE(platform::offer_back_action());  // then the screen, as its back button
   w().frame();
   EXPECT_EQ(w().scene(), "telaLicao");
+}
+
+// The road into the player: the lessons screen of a book in video mode, with online storage,
+// lists the book's video and a tap opens it in "playerv" in the mode the description picks.
+TEST_F(PlayerSimples, TheLessonsScreenInVideoModeOpensItInTheModeTheDescriptionPicks) {
+  struct Caso {
+    const char* descricao;
+    bool local;
+  };
+  const Caso casos[] = {
+      {"Android OS 8.0.0 / API-26 (OPR6.170623.013)", true},
+      {"Android OS 8.1.0 / API-27 (OPM1.171019.011)", false},
+      {"Sistema sem versao", true},
+  };
+  const std::string clipe = midia_.video_clip("licao.mp4", 8);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    reset_static_state();
+    Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
+    Estaticos::SetOnLine(true);
+    w_ = std::make_unique<test_support::TestWorld>();
+    w_->settings().device_description = c.descricao;
+    const std::string raiz = w_->root() + "/Online/";
+    std::filesystem::create_directories(raiz + "modulov7");
+    std::filesystem::copy_file(clipe, raiz + "modulov7/Aula 1.mp4");
+    w_->prefs().set_string("CaminhoEscolhido", raiz);
+    w_->prefs().set_integer("livroClicado", 7);
+    w_->prefs().set_string("nomeLivro", "Inglês 7");
+    w_->load("telaLicao");
+    w_->run_seconds(0.3);
+    ASSERT_TRUE(w_->tap("Aula 1.mp4"));
+    w_->frame();
+    ASSERT_EQ(w_->scene(), "playerv");
+    w_->frame();
+    EXPECT_EQ(p().playerLocal, c.local);
+    EXPECT_EQ(platform::media::full_screen_movie_open(), !c.local);
+    if (c.local) {
+      EXPECT_TRUE(ate([&] { return texto("Tempo0") == "00:01"; })) << "the time labels advance";
+    } else {
+      EXPECT_TRUE(ate([&] {
+        auto* quadro = w().find("__MovieOverlay/Frame");
+        auto* imagem = quadro ? quadro->get<platform::RawImage>() : nullptr;
+        return imagem && imagem->texture() && imagem->texture()->width() == 1280;
+      })) << "the full-screen movie shows its picture";
+    }
+    TearDown();
+  }
+  reset_static_state();
 }
 
 }  // namespace
