@@ -11,6 +11,7 @@ namespace test_support {
 struct Finished {
   int exit_code = -1;  // -1 when it did not start or did not exit normally
   std::string output;  // standard output and standard error together
+  long peak_kib = 0;   // the most resident memory the process held, in KiB
 };
 
 // Runs the player with these arguments to its end; its output goes through a file in `folder`.
