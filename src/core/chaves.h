@@ -76,6 +76,8 @@ inline const Inteiro audioClicado{"audioClicado"};
 inline const Texto nomeAudio{"nomeAudio"};
 inline const Texto prova{"prova"};   // "licao" / "prova"
 inline const Real Volume{"Volume"};  // 0.0 .. 1.0
+inline const Real velocidadeAudio{"velocidadeAudio"};  // the player's speed, unset: 1
+inline const Texto posicoesAudios{"posicoesAudios"};   // where long tracks were left (library/posicoes.h)
 
 // Book removal
 inline const Texto CenaExcluirLivro{"CenaExcluirLivro"};  // "S" / "N"

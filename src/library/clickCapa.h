@@ -7,6 +7,10 @@
 
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 class clickCapa : public platform::Component {
   ESTANTE_COMPONENT(clickCapa)
  public:
@@ -20,4 +24,7 @@ class clickCapa : public platform::Component {
 
   void selecionouUsuario();
   std::string pegaNomeDele() const;
+
+ private:
+  core::Tela kit() const;  // the screen kit of this component
 };

@@ -8,6 +8,10 @@
 
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 class telaLicao;
 
 class clickLoadUsuario : public platform::Component {
@@ -22,4 +26,7 @@ class clickLoadUsuario : public platform::Component {
   void start() override;
 
   void selecionouUsuario();
+
+ private:
+  core::Tela kit() const;  // the screen kit of this component
 };

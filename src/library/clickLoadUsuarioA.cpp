@@ -1,17 +1,14 @@
 #include "library/clickLoadUsuarioA.h"
 
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/telaAudio.h"
 #include "library/telaAudioProva.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
-#include "service/tela.h"
 
-namespace {
+core::Tela clickLoadUsuarioA::kit() const { return core::Tela(*this); }
 
-bool e_prova() { return Prefs::GetString("prova") == "prova"; }
-
-}  // namespace
+bool clickLoadUsuarioA::e_prova() const { return kit().le(chaves::prova) == "prova"; }
 
 void clickLoadUsuarioA::describe(platform::Fields& f) { f.flag("BloquearAcao", BloquearAcao); }
 
@@ -21,9 +18,9 @@ void clickLoadUsuarioA::handlers(platform::Handlers& h) {
 
 void clickLoadUsuarioA::start() {
   if (BloquearAcao) return;
-  platform::Engine& engine = *platform::Engine::current();
-  if (!loading) loading = engine.find("Loading");
-  platform::Object* camera = engine.find("Main Camera");
+  const core::Tela tela = kit();
+  if (!loading) loading = tela.acha("Loading");
+  platform::Object* camera = tela.acha("Main Camera");
   if (camera && e_prova() && !scriptPrincipal) scriptPrincipal = camera->get<telaAudioProva>();
   if (camera && !e_prova() && !scriptPrincipal2) scriptPrincipal2 = camera->get<telaAudio>();
   if (auto* botao = object().get<platform::Button>())
@@ -32,11 +29,11 @@ void clickLoadUsuarioA::start() {
 
 void clickLoadUsuarioA::selecionouUsuario() {
   if (BloquearAcao) return;
-  Prefs::SetInt("audioClicado", id);
+  kit().grava(chaves::audioClicado, id);
   const std::vector<std::string>* audios = e_prova() ? (scriptPrincipal ? &scriptPrincipal->audios : nullptr)
                                                      : (scriptPrincipal2 ? &scriptPrincipal2->audios : nullptr);
   if (audios && id >= 0 && id < static_cast<std::int32_t>(audios->size()))
-    Prefs::SetString("nomeAudio", (*audios)[id]);
-  service::mostra(loading);
-  service::carrega_cena("player");
+    kit().grava(chaves::nomeAudio, (*audios)[id]);
+  core::mostra(loading);
+  kit().carrega_cena("player");
 }

@@ -6,6 +6,10 @@
 
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 class telaAudio;
 class telaAudioProva;
 
@@ -23,4 +27,8 @@ class clickLoadUsuarioA : public platform::Component {
   void start() override;
 
   void selecionouUsuario();
+
+ private:
+  core::Tela kit() const;  // the screen kit of this component
+  bool e_prova() const;
 };

@@ -3,11 +3,10 @@
 #include "library/faixas.h"
 #include "library/pastas.h"
 #include "platform/host/log.h"
-#include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
+#include "core/kit.h"
 
 namespace library {
 
@@ -16,9 +15,9 @@ constexpr int kLetraQuebrada = 24;  // three lines of it fit in a list button
 }
 
 void rotula_botao(platform::Object* botao, const std::string& rotulo) {
-  service::define_rotulo(botao, rotulo);
+  core::define_rotulo(botao, rotulo);
   if (!rotulo_longo(rotulo)) return;
-  if (platform::Label* texto = service::rotulo(botao)) {
+  if (platform::Label* texto = core::rotulo(botao)) {
     texto->set_wrap(true);
     texto->set_size(kLetraQuebrada);
   }
@@ -43,10 +42,10 @@ void TelaLista::mostra_nome(const std::string& texto) {
   if (nomeLivro) nomeLivro->set_text(texto);
 }
 
-void TelaLista::status(const std::string& texto) { service::define_rotulo(textoLoading, texto); }
+void TelaLista::status(const std::string& texto) { core::define_rotulo(textoLoading, texto); }
 
-platform::Object* TelaLista::cria_botao(const std::string& nome, float escala) {
-  platform::Object* botao = painel ? platform::Engine::current()->instantiate(botaoPreab, painel) : nullptr;
+platform::Object* TelaLista::cria_botao(const core::Tela& kit, const std::string& nome, float escala) {
+  platform::Object* botao = painel ? kit.instancia(botaoPreab, painel) : nullptr;
   if (!botao) {
     platform::log::error("LISTA ::: botao " + botaoPreab + " indisponivel");
     return nullptr;

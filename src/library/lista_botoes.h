@@ -12,6 +12,10 @@ class Object;
 class Scrollbar;
 }  // namespace platform
 
+namespace core {
+class Tela;
+}
+
 namespace library {
 
 // Sets a list button's label; a label longer than one line of the button wraps in a smaller letter.
@@ -32,7 +36,7 @@ struct TelaLista {
   void status(const std::string& texto);
   // A copy of the template at the container's place, inside it, at this scale, named `nome` so
   // that scripts reach it; null when it cannot be made.
-  platform::Object* cria_botao(const std::string& nome, float escala);
+  platform::Object* cria_botao(const core::Tela& kit, const std::string& nome, float escala);
   // The list is built: the scroll bar at the top of the list.
   void topo();
 };

@@ -3,16 +3,15 @@
 #include <vector>
 
 #include "platform/host/log.h"
-#include "service/LivrosZelvo.h"
-#include "service/respostas.h"
+#include "core/texto.h"
 
 namespace library {
 
 std::string nome_do_livro(std::string_view lista, int id) {
-  for (const std::string& registro : service::divide(lista, '*')) {
-    std::vector<std::string> campos = service::divide(registro, '|');
+  for (const std::string& registro : core::divide(lista, '*')) {
+    std::vector<std::string> campos = core::divide(registro, '|');
     int valor = 0;
-    if (!service::numero(campos[0], valor)) {
+    if (!core::numero(campos[0], valor)) {
       platform::log::info("ERRO NOME::: " + campos[0]);
       return "";
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The places where tracks were left, so that a long track opened again from its list goes on
-// where the listener stopped. One text holds the list (a preference key: keys are never deleted):
-// one line per track, "seconds<TAB>full path", the most recent last, at most kMaximoPosicoes.
+// where the listener stopped. One text holds the list (chaves::posicoesAudios: keys are never
+// deleted): one line per track, "seconds<TAB>full path", the most recent last, at most
+// kMaximoPosicoes.
 
 #include <optional>
 #include <string>
@@ -9,7 +10,6 @@
 
 namespace library {
 
-inline constexpr const char* kChavePosicoes = "posicoesAudios";  // text
 inline constexpr std::size_t kMaximoPosicoes = 200;
 inline constexpr double kMinimoParaLembrar = 60;  // seconds: shorter tracks always start at 0
 inline constexpr double kFimDaFaixa = 10;         // left within its last seconds: heard out

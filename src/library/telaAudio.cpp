@@ -1,10 +1,11 @@
 #include "library/telaAudio.h"
 
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/clickLoadUsuarioA.h"
 #include "library/faixas.h"
 #include "platform/host/log.h"
-#include "service/tela.h"
+
+core::Tela telaAudio::kit() const { return core::Tela(*this); }
 
 void telaAudio::handlers(platform::Handlers& h) {
   h.add("voltar", [this] { voltar(); });
@@ -12,13 +13,13 @@ void telaAudio::handlers(platform::Handlers& h) {
 }
 
 void telaAudio::start() {
-  livro = Prefs::GetInt("livroClicado");
-  licao = Prefs::GetString("licaoClicada");
+  livro = kit().le(chaves::livroClicado);
+  licao = kit().le(chaves::licaoClicada);
   tela.mostra_livro(livro);
   tela.mostra_nome(licao);
-  caminho1 = Prefs::GetString("caminhoAudio");
+  caminho1 = kit().le(chaves::caminhoAudio);
   caminho = caminho1 + "/" + licao;
-  Prefs::SetString("caminhoSom", caminho);
+  kit().grava(chaves::caminhoSom, caminho);
   std::optional<std::vector<std::string>> faixas = library::lista_faixas(caminho);
   if (!faixas) {
     platform::log::error("AUDIOS ::: pasta ilegivel " + caminho);
@@ -27,19 +28,19 @@ void telaAudio::start() {
   }
   pastaT = std::move(*faixas);
   guardaAudios = library::junta_sons(pastaT);
-  Prefs::SetString("nomeSons", guardaAudios);
+  kit().grava(chaves::nomeSons, guardaAudios);
   start_task(atualizaLista());
 }
 
 platform::Task<> telaAudio::atualizaLista() {
   audios = pastaT;
   for (a = 0; a < static_cast<std::int32_t>(audios.size()); ++a) {
-    platform::Object* botao = tela.cria_botao(audios[a], 1.0f);
+    platform::Object* botao = tela.cria_botao(kit(), audios[a], 1.0f);
     if (!botao) {
       tela.status(kErroLista);
       co_return;
     }
-    service::define_rotulo(botao, library::rotulo_faixa(audios[a]));
+    core::define_rotulo(botao, library::rotulo_faixa(audios[a]));
     if (auto* clique = botao->get<clickLoadUsuarioA>()) {
       clique->id = a;
       clique->scriptPrincipal2 = this;
@@ -52,8 +53,8 @@ platform::Task<> telaAudio::atualizaLista() {
 }
 
 void telaAudio::voltar() {
-  service::mostra(tela.loading);
-  service::carrega_cena("telaLicao");
+  core::mostra(tela.loading);
+  kit().carrega_cena("telaLicao");
 }
 
-void telaAudio::espera() { service::esconde(tela.loading); }
+void telaAudio::espera() { core::esconde(tela.loading); }

@@ -9,6 +9,10 @@
 #include "library/lista_botoes.h"
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 class telaAudio : public platform::Component {
   ESTANTE_COMPONENT(telaAudio)
  public:
@@ -32,4 +36,7 @@ class telaAudio : public platform::Component {
   platform::Task<> atualizaLista();
   void voltar();
   void espera();
+
+ private:
+  core::Tela kit() const;  // the screen kit of this component
 };

@@ -1,11 +1,12 @@
 #include "library/telaAudioProva.h"
 
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/clickLoadUsuarioA.h"
 #include "library/faixas.h"
 #include "platform/host/log.h"
-#include "service/tela.h"
+
+core::Tela telaAudioProva::kit() const { return core::Tela(*this); }
 
 void telaAudioProva::handlers(platform::Handlers& h) {
   h.add("voltar", [this] { voltar(); });
@@ -15,11 +16,11 @@ void telaAudioProva::handlers(platform::Handlers& h) {
 bool telaAudioProva::modo_video() const { return Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO; }
 
 void telaAudioProva::start() {
-  livro = Prefs::GetInt("livroClicado");
-  licao = Prefs::GetString("licaoClicada");
+  livro = kit().le(chaves::livroClicado);
+  licao = kit().le(chaves::licaoClicada);
   tela.mostra_livro(livro);
   tela.mostra_nome(licao);
-  caminho1 = Prefs::GetString("CaminhoEscolhido");
+  caminho1 = kit().le(chaves::CaminhoEscolhido);
   caminho = caminho1 + (modo_video() ? "/modulov" : "/modulo") + std::to_string(livro) + "p/" + licao;
   std::optional<std::vector<std::string>> arquivos = library::lista_arquivos(caminho);
   if (!arquivos) {
@@ -29,20 +30,20 @@ void telaAudioProva::start() {
   }
   pastaT = std::move(*arquivos);
   guardaAudios = library::junta_sons(pastaT);
-  Prefs::SetString("nomeSons", guardaAudios);
+  kit().grava(chaves::nomeSons, guardaAudios);
   start_task(atualizaLista());
 }
 
 platform::Task<> telaAudioProva::atualizaLista() {
   audios = pastaT;
   for (a = 0; a < static_cast<std::int32_t>(audios.size()); ++a) {
-    platform::Object* botao = tela.cria_botao(audios[a], 1.0f);
+    platform::Object* botao = tela.cria_botao(kit(), audios[a], 1.0f);
     if (!botao) {
-      service::mostra(tela.loading);
+      core::mostra(tela.loading);
       tela.status(kErroLista);
       co_return;
     }
-    service::define_rotulo(botao, library::rotulo_faixa(audios[a]));
+    core::define_rotulo(botao, library::rotulo_faixa(audios[a]));
     if (auto* clique = botao->get<clickLoadUsuarioA>()) {
       clique->id = a;
       clique->scriptPrincipal = this;
@@ -55,8 +56,8 @@ platform::Task<> telaAudioProva::atualizaLista() {
 }
 
 void telaAudioProva::voltar() {
-  service::mostra(tela.loading);
-  service::carrega_cena("telaProva");
+  core::mostra(tela.loading);
+  kit().carrega_cena("telaProva");
 }
 
-void telaAudioProva::espera() { service::esconde(tela.loading); }
+void telaAudioProva::espera() { core::esconde(tela.loading); }

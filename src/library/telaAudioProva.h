@@ -9,6 +9,10 @@
 #include "library/lista_botoes.h"
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 class telaAudioProva : public platform::Component {
   ESTANTE_COMPONENT(telaAudioProva)
  public:
@@ -36,5 +40,6 @@ class telaAudioProva : public platform::Component {
   void espera();
 
  private:
+  core::Tela kit() const;  // the screen kit of this component
   bool modo_video() const;
 };

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/clickLoadUsuario.h"
 #include "library/lista_botoes.h"
 #include "library/pastas.h"
@@ -12,10 +12,11 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/style.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
+
+core::Tela telaLicao::kit() const { return core::Tela(*this); }
 
 void telaLicao::describe(platform::Fields& f) {
   f.component("nomeLivro", nomeLivro);
@@ -49,10 +50,10 @@ void telaLicao::awake() { esconde(menuLateral.telaPretaG); }
 void telaLicao::start() {
   menuLateral.posiciona();
   instancia = this;
-  Prefs::SetString("prova", "licao");
-  if (nomeLivro) nomeLivro->set_text(Prefs::GetString("nomeLivro"));
-  livro = Prefs::GetInt("livroClicado");
-  caminho1 = Prefs::GetString("CaminhoEscolhido");
+  kit().grava(chaves::prova, "licao");
+  if (nomeLivro) nomeLivro->set_text(kit().le(chaves::nomeLivro));
+  livro = kit().le(chaves::livroClicado);
+  caminho1 = kit().le(chaves::CaminhoEscolhido);
   caminho = caminho1 + (modo_video() ? "/modulov" : "/modulo") + std::to_string(livro);
   paraVoltar = root = caminho;
   if (!Estaticos::root.empty()) {
@@ -76,7 +77,7 @@ bool telaLicao::CarregaListaPastas(const std::string& pasta) {
   if (voltaVideo) voltaVideo->set_active(!library::mesma_pasta(pasta, root));
   pastaT.clear();
   std::string sem_dupla = library::sem_barra_dupla(pasta);
-  Prefs::SetString("caminhoAudio", sem_dupla);
+  kit().grava(chaves::caminhoAudio, sem_dupla);
   std::optional<std::vector<std::string>> nomes = library::lista_pasta(sem_dupla);
   if (!nomes) {
     platform::log::error("LICOES ::: pasta ilegivel " + sem_dupla);
@@ -95,14 +96,13 @@ void telaLicao::verificaProvas() {
 }
 
 platform::Task<> telaLicao::colocaTexto(std::string txt) {
-  service::define_rotulo(textoLoading, "");
+  core::define_rotulo(textoLoading, "");
   co_await platform::seconds(2);
-  service::define_rotulo(textoLoading, txt);
+  core::define_rotulo(textoLoading, txt);
 }
 
 platform::Task<> telaLicao::atualizaLista() {
-  platform::Engine& engine = *platform::Engine::current();
-  for (platform::Object* velho : engine.find_all_with_tag(kTagBotao)) velho->destroy();
+  for (platform::Object* velho : kit().engine()->find_all_with_tag(kTagBotao)) velho->destroy();
   lessons = pastaT;
   cria_botoes();
   if (barra) barra->set_value(0);  // the top of the list
@@ -111,9 +111,9 @@ platform::Task<> telaLicao::atualizaLista() {
 }
 
 void telaLicao::cria_botoes() {
-  platform::Engine& engine = *platform::Engine::current();
+  const core::Tela tela = kit();
   for (a = 0; a < static_cast<std::int32_t>(lessons.size()); ++a) {
-    platform::Object* botao = painel ? engine.instantiate(botaoPreab, painel) : nullptr;
+    platform::Object* botao = painel ? tela.instancia(botaoPreab, painel) : nullptr;
     if (!botao) {
       platform::log::error("LICOES ::: botao " + botaoPreab + " indisponivel");
       return;
@@ -132,7 +132,7 @@ void telaLicao::cria_botoes() {
     }
     if (auto* botao_widget = botao->get<platform::Button>()) botao_widget->set_interactable(b.habilitado);
     if (!b.habilitado)
-      if (platform::Label* texto = service::rotulo(botao)) texto->set_color(platform::style::kMuted);
+      if (platform::Label* texto = core::rotulo(botao)) texto->set_color(platform::style::kMuted);
   }
 }
 
@@ -153,29 +153,29 @@ void telaLicao::lista_ou_avisa(const std::string& pasta) {
 
 void telaLicao::chamaDownload() {
   mostra(loading);
-  service::carrega_cena("download");
+  kit().carrega_cena("download");
 }
 
 void telaLicao::chamaBooks() {
   mostra(loading);
-  service::carrega_cena(Prefs::GetInt("ModoOnLine") == 1 ? "download" : "telaLivros");
+  kit().carrega_cena(kit().le(chaves::ModoOnLine) == 1 ? "download" : "telaLivros");
 }
 
 void telaLicao::chamaProva() {
   mostra(loading);
-  Prefs::SetString("qVeio", "3");
-  service::carrega_cena("telaSenhaAdm");
+  kit().grava(chaves::qVeio, "3");
+  kit().carrega_cena("telaSenhaAdm");
 }
 
 void telaLicao::chamaSenha() {
   mostra(loading);
-  Prefs::SetString("ativaVolta", "1");
-  service::carrega_cena("telaLogin");
+  kit().grava(chaves::ativaVolta, "1");
+  kit().carrega_cena("telaLogin");
 }
 
 void telaLicao::voltar() {
   mostra(loading);
-  service::carrega_cena("telaLivros");
+  kit().carrega_cena("telaLivros");
 }
 
 void telaLicao::espera() { esconde(loading); }

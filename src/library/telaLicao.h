@@ -11,6 +11,10 @@
 #include "library/menu_lateral.h"
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 namespace platform {
 class Label;
 class Scrollbar;
@@ -67,6 +71,7 @@ class telaLicao : public platform::Component {
   void espera();
 
  private:
+  core::Tela kit() const;  // the screen kit of this component
   bool modo_video() const;
   void cria_botoes();
   void lista_ou_avisa(const std::string& pasta);

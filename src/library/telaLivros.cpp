@@ -2,16 +2,17 @@
 
 #include "content/botoes.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/posicoes.h"
 #include "library/remocao.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
+
+core::Tela telaLivros::kit() const { return core::Tela(*this); }
 
 void telaLivros::describe(platform::Fields& f) {
   f.object("pnExcluir", pnExcluir);
@@ -38,7 +39,7 @@ void telaLivros::handlers(platform::Handlers& h) {
 }
 
 void telaLivros::awake() {
-  if (Prefs::GetInt("Midia") == 1) chamaDownload();
+  if (kit().le(chaves::Midia) == 1) chamaDownload();
 }
 
 void telaLivros::start() {
@@ -49,19 +50,19 @@ void telaLivros::start() {
 
 platform::Task<> telaLivros::inicia() {
   Estaticos::pEx = pnExcluir;
-  Prefs::SetInt("PriPri", 1);
-  Prefs::SetString("PrimeiroAcesso", "N");
-  Prefs::SetString("comecoOuDownload", "1");
+  kit().grava(chaves::PriPri, 1);
+  kit().grava(chaves::PrimeiroAcesso, "N");
+  kit().grava(chaves::comecoOuDownload, "1");
   esquece_posicoes_ausentes();
   co_await atualizaLista();
 }
 
 // The shelf opens after every removal: the places kept in tracks that are gone go with them.
 void telaLivros::esquece_posicoes_ausentes() {
-  const std::string antes = Prefs::GetString(library::kChavePosicoes);
+  const std::string antes = kit().le(chaves::posicoesAudios);
   if (antes.empty()) return;
   const std::string depois = library::sem_faixas_ausentes(antes);
-  if (depois != antes) Prefs::SetString(library::kChavePosicoes, depois);
+  if (depois != antes) kit().grava(chaves::posicoesAudios, depois);
 }
 
 void telaLivros::on_destroy() {
@@ -70,13 +71,13 @@ void telaLivros::on_destroy() {
 
 // Each confirmation is written once and taken back at once: one removal per "S".
 void telaLivros::update() {
-  if (Prefs::GetString("ApagarLivro") != "S") return;
-  Prefs::SetString("ApagarLivro", "N");
+  if (kit().le(chaves::ApagarLivro) != "S") return;
+  kit().grava(chaves::ApagarLivro, "N");
   ApagaLivro();
 }
 
 void telaLivros::ApagaLivro() {
-  esconde(platform::Engine::current()->find("pnExcluir"));
+  esconde(kit().acha("pnExcluir"));
   library::chama_remocao(livroExcluir);
 }
 
@@ -99,19 +100,19 @@ void telaLivros::apareceAjuda() {
   textoAjuda->cross_fade_alpha(ajuda ? 1.f : 0.f, kFadeAjuda);
 }
 
-void telaLivros::chamaDownload() { service::carrega_cena("download"); }
+void telaLivros::chamaDownload() { kit().carrega_cena("download"); }
 
 void telaLivros::voltaTelaDownload() {
   mostra(loading);
-  service::carrega_cena("download");
+  kit().carrega_cena("download");
 }
 
 void telaLivros::Recarrega() {
   mostra(loading);
-  service::carrega_cena("telaLivros");
+  kit().carrega_cena("telaLivros");
 }
 
 void telaLivros::chamaSenha() {
-  Prefs::SetString("ativaVolta", "1");
-  service::carrega_cena("telaLogin");
+  kit().grava(chaves::ativaVolta, "1");
+  kit().carrega_cena("telaLogin");
 }

@@ -13,6 +13,10 @@
 #include "library/menu_lateral.h"
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 namespace platform {
 class Label;
 class Scrollbar;
@@ -56,5 +60,6 @@ class telaLivros : public platform::Component {
   void chamaSenha();
 
  private:
+  core::Tela kit() const;  // the screen kit of this component
   void esquece_posicoes_ausentes();
 };

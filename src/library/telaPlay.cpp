@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/ControleMensagem.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/faixas.h"
 #include "library/posicoes.h"
 #include "library/tempo_faixa.h"
@@ -14,10 +14,9 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 namespace {
 
@@ -45,6 +44,8 @@ void troca_imagem(platform::Object* botao, const std::vector<std::string>& image
 
 telaPlay::telaPlay() = default;
 telaPlay::~telaPlay() = default;
+
+core::Tela telaPlay::kit() const { return core::Tela(*this); }
 
 void telaPlay::describe(platform::Fields& f) {
   f.component("SliderTempo", SliderTempo);
@@ -91,32 +92,32 @@ void telaPlay::handlers(platform::Handlers& h) {
   h.add("voltaAoInicio", [this] { voltaAoInicio(); });
 }
 
-bool telaPlay::e_prova() const { return Prefs::GetString("prova") == "prova"; }
+bool telaPlay::e_prova() const { return kit().le(chaves::prova) == "prova"; }
 
 double telaPlay::tempo_do_audio() const { return som ? som->position() : 0; }
 
 void telaPlay::start() {
-  if (Prefs::GetFloat("Volume") == 0) Prefs::SetFloat("Volume", 0.5f);
+  if (kit().le(chaves::Volume) == 0) kit().grava(chaves::Volume, 0.5f);
   le_preferencias();
   escala_imagem_do_livro();
   esconde(loading);
   if (!som) som = std::make_unique<platform::media::AudioPlayer>();
-  aplica_velocidade(Prefs::GetFloat(kChaveVelocidade));
+  aplica_velocidade(kit().le(chaves::velocidadeAudio));
   retomar_ = true;
   inicia();
 }
 
 void telaPlay::le_preferencias() {
-  contSom = Prefs::GetInt("audioClicado");
-  std::string nomes = Prefs::GetString("nomeSons");
-  caminho = Prefs::GetString("caminhoSom");
-  nomeLivroAtual = Prefs::GetString("nomeLivro");
-  licao = Prefs::GetString("licaoClicada");
-  numLivro = Prefs::GetInt("livroClicado");
-  if (e_prova()) caminho = Prefs::GetString("caminhoAudio") + "p/" + licao;
+  contSom = kit().le(chaves::audioClicado);
+  std::string nomes = kit().le(chaves::nomeSons);
+  caminho = kit().le(chaves::caminhoSom);
+  nomeLivroAtual = kit().le(chaves::nomeLivro);
+  licao = kit().le(chaves::licaoClicada);
+  numLivro = kit().le(chaves::livroClicado);
+  if (e_prova()) caminho = kit().le(chaves::caminhoAudio) + "p/" + licao;
   escreve(nomeLicao, licao + " - " + nomeLivroAtual);
   arraySons = library::separa_sons(nomes);
-  const std::string raiz = Prefs::GetString("CaminhoEscolhido");
+  const std::string raiz = kit().le(chaves::CaminhoEscolhido);
   path = raiz + "modulo" + std::to_string(numLivro) + (e_prova() ? "p/" : "/") + licao + "/";
   if (imgLivro) imgLivro->set_sprite(library::imagem_do_livro(numLivro));
 }
@@ -124,7 +125,7 @@ void telaPlay::le_preferencias() {
 // Screens 1024 and 800 pixels wide need a wider book picture.
 void telaPlay::escala_imagem_do_livro() {
   if (!imgLivro) return;
-  const std::string tela = Prefs::GetString("screen");
+  const std::string tela = kit().le(chaves::screen);
   float largura = tela == "1024" ? 1.25f : tela == "800" ? 1.6f : 0;
   if (largura == 0) return;
   platform::Vec3 escala = imgLivro->object().local_scale();
@@ -150,7 +151,7 @@ void telaPlay::inicia() {
   if (som) som->stop();
   mostra_carregando();
   taTocando = false;
-  if (SliderSom) SliderSom->set_value(Prefs::GetFloat("Volume"));
+  if (SliderSom) SliderSom->set_value(kit().le(chaves::Volume));
   if (arraySons.empty()) {
     platform::log::error("PLAYER ::: lista de sons vazia");
     return;
@@ -241,7 +242,7 @@ void telaPlay::TocaJa() {
     SliderTempo->set_range(0, tempoSom);
     SliderTempo->set_value(0);
   }
-  som->set_volume(SliderSom ? SliderSom->value() : Prefs::GetFloat("Volume"));
+  som->set_volume(SliderSom ? SliderSom->value() : kit().le(chaves::Volume));
   retoma_se_guardada();
   mudaTempo();  // before it plays, so not a moment of the track sounds from elsewhere
   som->play();
@@ -252,7 +253,7 @@ void telaPlay::TocaJa() {
 void telaPlay::retoma_se_guardada() {
   if (!retomar_) return;
   retomar_ = false;
-  std::optional<double> onde = library::posicao_guardada(Prefs::GetString(library::kChavePosicoes), somAt);
+  std::optional<double> onde = library::posicao_guardada(kit().le(chaves::posicoesAudios), somAt);
   if (!onde || !SliderTempo || musica->comprimento <= library::kMinimoParaLembrar ||
       *onde >= musica->comprimento - library::kFimDaFaixa)
     return;
@@ -275,23 +276,23 @@ void telaPlay::voltaAoInicio() {
 
 void telaPlay::lembra_posicao() {
   if (!musica || !som || !som->ready()) return;
-  const std::string antes = Prefs::GetString(library::kChavePosicoes);
+  const std::string antes = kit().le(chaves::posicoesAudios);
   const std::string depois = library::guarda_posicao(antes, somAt, som->position(), som->length());
-  if (depois != antes) Prefs::SetString(library::kChavePosicoes, depois);
+  if (depois != antes) kit().grava(chaves::posicoesAudios, depois);
 }
 
 // A speed that is not one of the control's (0 before the first choice) plays at 1.
 void telaPlay::aplica_velocidade(float v) {
   velocidade_ = std::find(kVelocidades.begin(), kVelocidades.end(), v) != kVelocidades.end() ? v : 1.f;
   if (som) som->set_speed(velocidade_);
-  if (btVelocidade) service::define_rotulo(btVelocidade, rotulo_velocidade(velocidade_));
+  if (btVelocidade) core::define_rotulo(btVelocidade, rotulo_velocidade(velocidade_));
 }
 
 void telaPlay::trocaVelocidade() {
   auto at = std::find(kVelocidades.begin(), kVelocidades.end(), velocidade_);
   float proxima = at == kVelocidades.end() || at + 1 == kVelocidades.end() ? kVelocidades.front() : *(at + 1);
   aplica_velocidade(proxima);
-  Prefs::SetFloat(kChaveVelocidade, velocidade_);
+  kit().grava(chaves::velocidadeAudio, velocidade_);
 }
 
 void telaPlay::marcaAB() {
@@ -303,13 +304,13 @@ void telaPlay::marcaAB() {
   if (!ponto_a_) {
     ponto_a_ = som->position();
     poe_marca(marcaA, *ponto_a_);
-    if (btAB) service::define_rotulo(btAB, kABMarcaB);
+    if (btAB) core::define_rotulo(btAB, kABMarcaB);
     return;
   }
   const double b = som->position();
   som->set_loop(*ponto_a_, b);
   poe_marca(marcaB, b);
-  if (btAB) service::define_rotulo(btAB, kABLimpa);
+  if (btAB) core::define_rotulo(btAB, kABLimpa);
 }
 
 void telaPlay::limpa_ab() {
@@ -317,7 +318,7 @@ void telaPlay::limpa_ab() {
   if (som) som->clear_loop();
   esconde(marcaA);
   esconde(marcaB);
-  if (btAB) service::define_rotulo(btAB, kABLivre);
+  if (btAB) core::define_rotulo(btAB, kABLivre);
 }
 
 // The mark sits over the seek bar where the bar's handle stands at that time.
@@ -376,7 +377,7 @@ void telaPlay::trocaTempo() {
 void telaPlay::trocaVol() {
   if (!SliderSom) return;
   if (som) som->set_volume(SliderSom->value());
-  Prefs::SetFloat("Volume", SliderSom->value());
+  kit().grava(chaves::Volume, SliderSom->value());
 }
 
 void telaPlay::playPause() {
@@ -418,7 +419,7 @@ void telaPlay::Frepetir() {
 void telaPlay::muda_volume(float valor) {
   if (!SliderSom) return;
   SliderSom->set_value(valor);
-  Prefs::SetFloat("Volume", SliderSom->value());
+  kit().grava(chaves::Volume, SliderSom->value());
 }
 
 void telaPlay::baixar() {
@@ -454,7 +455,7 @@ void telaPlay::reverse() {
 void telaPlay::voltar() {
   lembra_posicao();
   mostra_carregando();
-  service::carrega_cena(e_prova() ? "telaAudiosProva" : "telaAudios");
+  kit().carrega_cena(e_prova() ? "telaAudiosProva" : "telaAudios");
 }
 
 std::string telaPlay::duas_casas(const std::string& numero) { return library::duas_casas(numero); }

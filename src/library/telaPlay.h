@@ -17,6 +17,10 @@
 
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 namespace platform {
 class Image;
 class Label;
@@ -84,7 +88,6 @@ class telaPlay : public platform::Component {
 
   static inline const std::string kFalhaAudio = "Não foi possível abrir o áudio.";
   static inline const std::vector<float> kVelocidades = {0.5f, 0.75f, 1.f, 1.25f, 1.5f, 2.f};
-  static inline const std::string kChaveVelocidade = "velocidadeAudio";  // real
   static inline const std::string kABLivre = "Repetir A-B", kABMarcaB = "Marcar B", kABLimpa = "Limpar A-B";
   static constexpr float kSegundosDoInicio = 5;
   static constexpr double kMesmoPonto = 0.01;  // seconds
@@ -122,6 +125,7 @@ class telaPlay : public platform::Component {
   float velocidade() const { return velocidade_; }
 
  private:
+  core::Tela kit() const;  // the screen kit of this component
   void le_preferencias();
   void escala_imagem_do_livro();
   void mostra_carregando();

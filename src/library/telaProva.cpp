@@ -1,14 +1,15 @@
 #include "library/telaProva.h"
 
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "library/clickLoadUsuario.h"
 #include "library/faixas.h"
 #include "platform/host/log.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
+
+core::Tela telaProva::kit() const { return core::Tela(*this); }
 
 void telaProva::describe(platform::Fields& f) {
   tela.describe(f);
@@ -27,11 +28,11 @@ bool telaProva::modo_video() const { return Estaticos::TIPOdeMIDIA() == Estatico
 
 void telaProva::start() {
   esconde(BtOk);
-  tela.mostra_nome(Prefs::GetString("nomeLivro"));
-  livro = Prefs::GetInt("livroClicado");
+  tela.mostra_nome(kit().le(chaves::nomeLivro));
+  livro = kit().le(chaves::livroClicado);
   tela.mostra_livro(livro);
-  Prefs::SetString("prova", "prova");
-  caminho1 = Prefs::GetString("CaminhoEscolhido");
+  kit().grava(chaves::prova, "prova");
+  caminho1 = kit().le(chaves::CaminhoEscolhido);
   caminho = caminho1 + (modo_video() ? "/modulov" : "/modulo") + std::to_string(livro) + "p";
   std::optional<std::vector<std::string>> provas = library::lista_subpastas(caminho);
   if (!provas) {  // the usual way of saying that a book has no exams
@@ -54,7 +55,7 @@ platform::Task<> telaProva::atualizaLista() {
   }
   lessons = pastaT;
   for (a = 0; a < static_cast<std::int32_t>(lessons.size()); ++a) {
-    platform::Object* botao = tela.cria_botao(lessons[a], kEscalaBotao);
+    platform::Object* botao = tela.cria_botao(kit(), lessons[a], kEscalaBotao);
     if (!botao) break;
     library::rotula_botao(botao, lessons[a]);
     if (auto* clique = botao->get<clickLoadUsuario>()) {
@@ -70,7 +71,7 @@ platform::Task<> telaProva::atualizaLista() {
 
 void telaProva::voltaTelaLicao() {
   mostra(tela.loading);
-  service::carrega_cena("telaLicao");
+  kit().carrega_cena("telaLicao");
 }
 
 void telaProva::espera() { esconde(tela.loading); }

@@ -10,6 +10,10 @@
 #include "library/lista_botoes.h"
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
+
 class telaProva : public platform::Component {
   ESTANTE_COMPONENT(telaProva)
  public:
@@ -37,5 +41,6 @@ class telaProva : public platform::Component {
   void espera();
 
  private:
+  core::Tela kit() const;  // the screen kit of this component
   bool modo_video() const;
 };

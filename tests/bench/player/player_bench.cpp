@@ -24,6 +24,7 @@
 
 #include "core/estado.h"
 #include "screens/library_player/som_pcm.h"
+#include "core/chaves.h"
 #include "library/telaPlay.h"
 #include "platform/media/audio_player.h"
 #include "platform/media/output.h"
@@ -114,7 +115,7 @@ void drag(platform::Slider& bar, float seconds) {
 
 // Milliseconds of media time; NaN on failure.
 double speed_change(test_support::TestWorld& w) {
-  w.prefs().set_real(telaPlay::kChaveVelocidade, 1.25f);
+  w.prefs().set_real(chaves::velocidadeAudio, 1.25f);
   if (!open_sweep(w)) return NAN;
   telaPlay& p = *player_of(w);
   // The untimed output runs ahead of any tap: the track is held near 2 s and the tap comes at
@@ -135,7 +136,7 @@ double speed_change(test_support::TestWorld& w) {
 
 
 double ab_seam(test_support::TestWorld& w) {
-  w.prefs().set_real(telaPlay::kChaveVelocidade, 1.f);
+  w.prefs().set_real(chaves::velocidadeAudio, 1.f);
   if (!open_sweep(w)) return NAN;
   telaPlay& p = *player_of(w);
   // Held at once: the untimed output runs seconds of track per millisecond, so the load it is held

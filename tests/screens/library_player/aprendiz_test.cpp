@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/chaves.h"
 #include "library/posicoes.h"
 #include "library/telaPlay.h"
 #include "platform/media/audio_player.h"
@@ -56,11 +57,11 @@ TEST_F(Aprendiz, TheSpeedControlStepsThroughItsSpeedsAndIsKeptForTheNextLaunch) 
     ASSERT_TRUE(w().tap("btVelocidade"));
     EXPECT_EQ(rotulo("btVelocidade"), passo.rotulo);
     EXPECT_FLOAT_EQ(static_cast<float>(p().som->speed()), passo.velocidade);
-    EXPECT_FLOAT_EQ(w().prefs().real(telaPlay::kChaveVelocidade), passo.velocidade);
+    EXPECT_FLOAT_EQ(w().prefs().real(chaves::velocidadeAudio), passo.velocidade);
   }
   EXPECT_EQ(rotulo("tempoTotal"), "00:04") << "times stay in media time";
 
-  w().prefs().set_real(telaPlay::kChaveVelocidade, 2.f);
+  w().prefs().set_real(chaves::velocidadeAudio, 2.f);
   w().load("player");  // the next visit, as after a new launch
   ASSERT_TRUE(tocando());
   EXPECT_EQ(rotulo("btVelocidade"), "2x");
@@ -73,7 +74,7 @@ TEST_F(Aprendiz, ALongTrackOpenedAgainFromItsListGoesOnWhereItWasLeft) {
   faixa_de(kLicao + "longa.ogg", "sine=frequency=440:duration=90");
   faixa_de(kLicao + "outra.ogg", "sine=frequency=440:duration=90");
   lista_para_o_player("longa.ogg#outra.ogg#", 0);
-  w().prefs().set_string(library::kChavePosicoes, "30.0\t" + raiz() + kLicao + "outra.ogg\n");
+  w().prefs().set_string(chaves::posicoesAudios, "30.0\t" + raiz() + kLicao + "outra.ogg\n");
   w().load("player");
   ASSERT_TRUE(tocando());
   EXPECT_LT(p().som->position(), 1.0) << "never left: from the start";
@@ -83,7 +84,7 @@ TEST_F(Aprendiz, ALongTrackOpenedAgainFromItsListGoesOnWhereItWasLeft) {
   ASSERT_TRUE(w().tap("voltar"));
   w().frame();
   ASSERT_EQ(w().scene(), "telaAudios");
-  auto guardada = library::posicao_guardada(w().prefs().string(library::kChavePosicoes), raiz() + kLicao + "longa.ogg");
+  auto guardada = library::posicao_guardada(w().prefs().string(chaves::posicoesAudios), raiz() + kLicao + "longa.ogg");
   ASSERT_TRUE(guardada);
   EXPECT_NEAR(*guardada, 40, 1);
 
@@ -124,7 +125,7 @@ class AprendizPcm : public MundoPlayer {
 
 TEST_F(AprendizPcm, AtOneAndAHalfATenSecondToneLastsTwoThirdsAsLongAtTheSamePitch) {
   faixa_de(kLicao + "tom.ogg", "sine=frequency=440:duration=10");
-  w().prefs().set_real(telaPlay::kChaveVelocidade, 1.5f);
+  w().prefs().set_real(chaves::velocidadeAudio, 1.5f);
   lista_para_o_player("tom.ogg#", 0);
   w().load("player");
   ASSERT_TRUE(ate([&] { return player() && p().som; }));

@@ -8,6 +8,7 @@
 
 #include "core/ControleLivros.h"
 #include "core/Estaticos.h"
+#include "core/chaves.h"
 #include "library/posicoes.h"
 #include "library/telaLivros.h"
 #include "platform/io/picture_codec.h"
@@ -133,9 +134,9 @@ TEST_F(Estante, ToqueNaCapaAbreOLivro) {
 TEST_F(Estante, AsPosicoesDeUmLivroRemovidoSaemDaLista) {
   arquivo("modulo7/Lição 1/a.ogg");
   const std::string fica = raiz() + "modulo7/Lição 1/a.ogg", removida = raiz() + "modulo8/Lição 1/a.ogg";
-  w().prefs().set_string(library::kChavePosicoes, "40.0\t" + removida + "\n50.0\t" + fica + "\n");
+  w().prefs().set_string(chaves::posicoesAudios, "40.0\t" + removida + "\n50.0\t" + fica + "\n");
   abre({livro("7", Estaticos::AUDIO)});
-  EXPECT_EQ(w().prefs().string(library::kChavePosicoes), "50.0\t" + fica + "\n");
+  EXPECT_EQ(w().prefs().string(chaves::posicoesAudios), "50.0\t" + fica + "\n");
 }
 
 TEST_F(Estante, ApagarLivroSimChamaUmaRemocaoNoQuadroSeguinte) {
