@@ -20,10 +20,6 @@ using core::mostra;
 
 namespace {
 
-void escreve(platform::Label* l, const std::string& texto) {
-  if (l) l->set_text(texto);
-}
-
 // Shows picture [i] of a button's pair on the button's image.
 // "0,5x", "1x", "1,25x": the decimal comma of Portuguese.
 std::string rotulo_velocidade(float v) {
@@ -48,30 +44,30 @@ telaPlay::~telaPlay() = default;
 core::Tela telaPlay::kit() const { return core::Tela(*this); }
 
 void telaPlay::describe(platform::Fields& f) {
-  f.component("SliderTempo", SliderTempo);
-  f.component("SliderSom", SliderSom);
-  f.component("tempoAtual", tempoAtual);
-  f.component("tempoTotal", tempoTotal);
-  f.component("textoAudio", textoAudio);
-  f.component("nomeLicao", nomeLicao);
-  f.component("exibe", exibe);
-  f.object("btPlay", btPlay);
-  f.object("btVolume", btVolume);
-  f.object("btRepetir", btRepetir);
+  f.required_component("SliderTempo", SliderTempo);
+  f.required_component("SliderSom", SliderSom);
+  f.required_component("tempoAtual", tempoAtual);
+  f.required_component("tempoTotal", tempoTotal);
+  f.required_component("textoAudio", textoAudio);
+  f.required_component("nomeLicao", nomeLicao);
+  f.required_component("exibe", exibe);
+  f.required("btPlay", btPlay);
+  f.required("btVolume", btVolume);
+  f.required("btRepetir", btRepetir);
   f.texts("playImg", playImg);
   f.texts("volImg", volImg);
   f.texts("repetImg", repetImg);
-  f.object("pnPlay", pnPlay);
-  f.object("pnVol", pnVol);
-  f.object("animac", animac);
-  f.object("parado", parado);
-  f.component("imgLivro", imgLivro);
-  f.object("loading", loading);
-  f.object("btVelocidade", btVelocidade);
-  f.object("btAB", btAB);
-  f.object("marcaA", marcaA);
-  f.object("marcaB", marcaB);
-  f.object("doInicio", doInicio);
+  f.required("pnPlay", pnPlay);
+  f.required("pnVol", pnVol);
+  f.required("animac", animac);
+  f.required("parado", parado);
+  f.required_component("imgLivro", imgLivro);
+  f.required("loading", loading);
+  f.required("btVelocidade", btVelocidade);
+  f.required("btAB", btAB);
+  f.required("marcaA", marcaA);
+  f.required("marcaB", marcaB);
+  f.required("doInicio", doInicio);
 }
 
 void telaPlay::handlers(platform::Handlers& h) {
@@ -115,16 +111,15 @@ void telaPlay::le_preferencias() {
   licao = kit().le(chaves::licaoClicada);
   numLivro = kit().le(chaves::livroClicado);
   if (e_prova()) caminho = kit().le(chaves::caminhoAudio) + "p/" + licao;
-  escreve(nomeLicao, licao + " - " + nomeLivroAtual);
+  nomeLicao->set_text(licao + " - " + nomeLivroAtual);
   arraySons = library::separa_sons(nomes);
   const std::string raiz = kit().le(chaves::CaminhoEscolhido);
   path = raiz + "modulo" + std::to_string(numLivro) + (e_prova() ? "p/" : "/") + licao + "/";
-  if (imgLivro) imgLivro->set_sprite(library::imagem_do_livro(numLivro));
+  imgLivro->set_sprite(library::imagem_do_livro(numLivro));
 }
 
 // Screens 1024 and 800 pixels wide need a wider book picture.
 void telaPlay::escala_imagem_do_livro() {
-  if (!imgLivro) return;
   const std::string tela = kit().le(chaves::screen);
   float largura = tela == "1024" ? 1.25f : tela == "800" ? 1.6f : 0;
   if (largura == 0) return;
@@ -133,7 +128,6 @@ void telaPlay::escala_imagem_do_livro() {
 }
 
 void telaPlay::mostra_carregando() {
-  if (!loading) return;
   loading->set_local_scale({1, 1, 2});
   mostra(loading);
 }
@@ -151,7 +145,7 @@ void telaPlay::inicia() {
   if (som) som->stop();
   mostra_carregando();
   taTocando = false;
-  if (SliderSom) SliderSom->set_value(kit().le(chaves::Volume));
+  SliderSom->set_value(kit().le(chaves::Volume));
   if (arraySons.empty()) {
     platform::log::error("PLAYER ::: lista de sons vazia");
     return;
@@ -159,8 +153,8 @@ void telaPlay::inicia() {
   if (contSom < 0 || contSom >= static_cast<std::int32_t>(arraySons.size())) contSom = 0;
   nome = arraySons[contSom];
   somAt = caminho + "/" + nome;
-  escreve(textoAudio, nome);
-  escreve(nomeLicao, licao + " - " + nomeLivroAtual);
+  textoAudio->set_text(nome);
+  nomeLicao->set_text(licao + " - " + nomeLivroAtual);
   GetFilesInDirectory();
 }
 
@@ -224,25 +218,21 @@ void telaPlay::mostra_parado() {
   esconde(animac);
   esconde(parado);
   esconde(loading);
-  escreve(exibe, "");
-  escreve(tempoAtual, "00:00");
-  escreve(tempoTotal, "00:00");
-  if (SliderTempo) {
-    SliderTempo->set_range(0, 1);
-    SliderTempo->set_value_without_notify(0);
-  }
+  exibe->set_text("");
+  tempoAtual->set_text("00:00");
+  tempoTotal->set_text("00:00");
+  SliderTempo->set_range(0, 1);
+  SliderTempo->set_value_without_notify(0);
 }
 
 void telaPlay::TocaJa() {
-  escreve(exibe, somAt);
+  exibe->set_text(somAt);
   tempoSom = static_cast<float>(library::segundos_inteiros(musica->comprimento));
   esconde(parado);
   transHr(tempoSom, 2);
-  if (SliderTempo) {
-    SliderTempo->set_range(0, tempoSom);
-    SliderTempo->set_value(0);
-  }
-  som->set_volume(SliderSom ? SliderSom->value() : kit().le(chaves::Volume));
+  SliderTempo->set_range(0, tempoSom);
+  SliderTempo->set_value(0);
+  som->set_volume(SliderSom->value());
   retoma_se_guardada();
   mudaTempo();  // before it plays, so not a moment of the track sounds from elsewhere
   som->play();
@@ -254,7 +244,7 @@ void telaPlay::retoma_se_guardada() {
   if (!retomar_) return;
   retomar_ = false;
   std::optional<double> onde = library::posicao_guardada(kit().le(chaves::posicoesAudios), somAt);
-  if (!onde || !SliderTempo || musica->comprimento <= library::kMinimoParaLembrar ||
+  if (!onde || musica->comprimento <= library::kMinimoParaLembrar ||
       *onde >= musica->comprimento - library::kFimDaFaixa)
     return;
   SliderTempo->set_value(static_cast<float>(*onde));
@@ -270,7 +260,7 @@ platform::Task<> telaPlay::mostra_do_inicio() {
 void telaPlay::voltaAoInicio() {
   esconde(doInicio);
   if (!musica) return;
-  if (SliderTempo) SliderTempo->set_value(0);
+  SliderTempo->set_value(0);
   som->seek(0);
 }
 
@@ -285,7 +275,7 @@ void telaPlay::lembra_posicao() {
 void telaPlay::aplica_velocidade(float v) {
   velocidade_ = std::find(kVelocidades.begin(), kVelocidades.end(), v) != kVelocidades.end() ? v : 1.f;
   if (som) som->set_speed(velocidade_);
-  if (btVelocidade) core::define_rotulo(btVelocidade, rotulo_velocidade(velocidade_));
+  core::define_rotulo(btVelocidade, rotulo_velocidade(velocidade_));
 }
 
 void telaPlay::trocaVelocidade() {
@@ -304,13 +294,13 @@ void telaPlay::marcaAB() {
   if (!ponto_a_) {
     ponto_a_ = som->position();
     poe_marca(marcaA, *ponto_a_);
-    if (btAB) core::define_rotulo(btAB, kABMarcaB);
+    core::define_rotulo(btAB, kABMarcaB);
     return;
   }
   const double b = som->position();
   som->set_loop(*ponto_a_, b);
   poe_marca(marcaB, b);
-  if (btAB) core::define_rotulo(btAB, kABLimpa);
+  core::define_rotulo(btAB, kABLimpa);
 }
 
 void telaPlay::limpa_ab() {
@@ -318,12 +308,11 @@ void telaPlay::limpa_ab() {
   if (som) som->clear_loop();
   esconde(marcaA);
   esconde(marcaB);
-  if (btAB) core::define_rotulo(btAB, kABLivre);
+  core::define_rotulo(btAB, kABLivre);
 }
 
 // The mark sits over the seek bar where the bar's handle stands at that time.
 void telaPlay::poe_marca(platform::Object* marca, double segundos) {
-  if (!marca || !SliderTempo) return;
   const float largura = SliderTempo->object().size().x;
   const double comprimento = som ? som->length() : 0;
   const float fracao = comprimento > 0 ? static_cast<float>(std::clamp(segundos / comprimento, 0.0, 1.0)) : 0.f;
@@ -334,7 +323,7 @@ void telaPlay::poe_marca(platform::Object* marca, double segundos) {
 // A sound already at the bar's value is left alone: a seek there would repeat what the output
 // holds.
 void telaPlay::mudaTempo() {
-  if (som && SliderTempo && std::abs(som->position() - SliderTempo->value()) > kMesmoPonto)
+  if (som && std::abs(som->position() - SliderTempo->value()) > kMesmoPonto)
     som->seek(SliderTempo->value());
   taTocando = true;
   esconde(loading);
@@ -344,17 +333,17 @@ void telaPlay::update() {
   if (som) som->pump();
   if (!musica) return;
   const double tempo = tempo_do_audio();
-  if (tempo < 1) escreve(tempoAtual, "00:00");
+  if (tempo < 1) tempoAtual->set_text("00:00");
   else taTocando = false;
   if (arrastandoBolinha) {
-    if (SliderTempo && SliderTempo->value() != ultima_busca_) {
+    if (SliderTempo->value() != ultima_busca_) {
       ultima_busca_ = SliderTempo->value();
       som->seek(ultima_busca_);
     }
     return;
   }
   if (pausado) return;
-  if (SliderTempo) SliderTempo->set_value(static_cast<float>(tempo));
+  SliderTempo->set_value(static_cast<float>(tempo));
   if (!som->ready() || (!som->finished() && tempo < som->length())) return;
   if (!repetir) next();
   else if (!taTocando) inicia();
@@ -365,17 +354,16 @@ void telaPlay::mexeuBolinha(const std::string& oque) {
     arrastandoBolinha = true;
     ultima_busca_ = -1;
   } else if (oque == "soltou") {
-    if (som && SliderTempo) som->seek(SliderTempo->value());
+    if (som) som->seek(SliderTempo->value());
     arrastandoBolinha = false;
   }
 }
 
 void telaPlay::trocaTempo() {
-  if (SliderTempo) transHr(std::floor(SliderTempo->value()), 1);
+  transHr(std::floor(SliderTempo->value()), 1);
 }
 
 void telaPlay::trocaVol() {
-  if (!SliderSom) return;
   if (som) som->set_volume(SliderSom->value());
   kit().grava(chaves::Volume, SliderSom->value());
 }
@@ -405,8 +393,8 @@ void telaPlay::playPause() {
 void telaPlay::Mvolume() {
   mexendoVolume = !mexendoVolume;
   troca_imagem(btVolume, volImg, mexendoVolume ? 1 : 0);
-  if (pnVol) pnVol->set_active(mexendoVolume);
-  if (pnPlay) pnPlay->set_active(!mexendoVolume);
+  pnVol->set_active(mexendoVolume);
+  pnPlay->set_active(!mexendoVolume);
 }
 
 void telaPlay::Frepetir() {
@@ -417,17 +405,16 @@ void telaPlay::Frepetir() {
 
 // The slider keeps the value within 0 .. 1 (0.05 minus 0.1 gives 0).
 void telaPlay::muda_volume(float valor) {
-  if (!SliderSom) return;
   SliderSom->set_value(valor);
   kit().grava(chaves::Volume, SliderSom->value());
 }
 
 void telaPlay::baixar() {
-  if (SliderSom) muda_volume(SliderSom->value() - 0.1f);
+  muda_volume(SliderSom->value() - 0.1f);
 }
 
 void telaPlay::aumentar() {
-  if (SliderSom) muda_volume(SliderSom->value() + 0.1f);
+  muda_volume(SliderSom->value() + 0.1f);
 }
 
 void telaPlay::volta_a_tocar() {
@@ -462,6 +449,6 @@ std::string telaPlay::duas_casas(const std::string& numero) { return library::du
 
 std::string telaPlay::transHr(double s, int qual) {
   std::string texto = library::formata_tempo(static_cast<long long>(s));
-  escreve(qual == 2 ? tempoTotal : tempoAtual, texto);
+  (qual == 2 ? tempoTotal : tempoAtual)->set_text(texto);
   return texto;
 }

@@ -60,6 +60,7 @@ class telaPlay : public platform::Component {
   bool arrastandoBolinha = false;
   bool taTocando = false;
 
+  // The design's objects: required, so never null once the scene has loaded.
   platform::Slider* SliderTempo = nullptr;
   platform::Slider* SliderSom = nullptr;
   platform::Label* tempoAtual = nullptr;
