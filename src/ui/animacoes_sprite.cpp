@@ -23,7 +23,7 @@ void AnimacoesSprite::on_disable() { stop_all_tasks(); }
 void AnimacoesSprite::load_frames() {
   if (loaded_) return;
   loaded_ = true;
-  platform::Engine* e = platform::Engine::current();
+  platform::Engine* e = engine();
   for (auto& path : SequenciaImg) {
     platform::TextureRef frame;
     if (e && e->services().renderer) {

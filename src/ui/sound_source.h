@@ -22,8 +22,9 @@ class SoundSource {
 
 using SoundSourceFactory = std::function<std::unique_ptr<SoundSource>()>;
 
-// A new player from the installed factory (by default: the media layer's one-shot player).
-std::unique_ptr<SoundSource> make_sound_source();
+// A new player from the installed factory (by default: the media layer's one-shot player, which
+// finds clips named by a relative path below assets_dir).
+std::unique_ptr<SoundSource> make_sound_source(const std::string& assets_dir);
 // Replaces the factory; an empty one restores the default.
 void set_sound_source_factory(SoundSourceFactory factory);
 

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/host/log.h"
+#include "platform/scene/engine.h"
 
 namespace ui {
 namespace {
@@ -26,7 +27,8 @@ bool TirmTweenBase::has_clip() const {
 }
 
 void TirmTweenBase::ensure_source() {
-  if (!fonteAudio && has_clip()) fonteAudio = make_sound_source();
+  if (fonteAudio || !has_clip()) return;
+  fonteAudio = make_sound_source(engine() ? engine()->options().assets_dir : std::string());
 }
 
 void TirmTweenBase::start() { ensure_source(); }

@@ -42,8 +42,7 @@ class MediaSoundTest : public testing::Test {
 TEST_F(MediaSoundTest, ClipsBelowTheAssetsFolderAreMeasuredAndPlayed) {
   if (std::system("ffmpeg -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg is not installed";
   ASSERT_TRUE(make_clip("sons/durante.ogg", 3));
-  platform::Engine engine({root_.string(), platform::Clock::Mode::Stepped, 1.0 / 60});
-  auto source = make_sound_source();
+  auto source = make_sound_source(root_.string());
   EXPECT_NEAR(source->length("sons/durante.ogg"), 3, 0.05);
   EXPECT_NEAR(source->length((root_ / "sons/durante.ogg").string()), 3, 0.05);
   EXPECT_EQ(source->length("sons/nenhum.ogg"), 0);
