@@ -3,9 +3,9 @@
 #include "core/ControleInfos.h"
 #include "core/ControleMensagem.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
 #include "core/chaves.h"
 #include "core/estado.h"
+#include "core/kit.h"
 #include "core/veSeEntrou.h"
 #include "platform/host/device_path.h"
 #include "platform/host/files.h"
@@ -29,11 +29,9 @@ constexpr const char* kCaminhosPadrao =
 constexpr const char* kErroVersoes =
     "Error 16: Falha ao buscar os livros do aluno. \n Entre em contato com a fundação.";
 
-const platform::Settings& configuracao() { return *platform::Engine::current()->services().settings; }
-
 // The private data folder, without a final "/".
-std::string pasta_privada() {
-  std::string pasta = configuracao().data_folder;
+std::string pasta_privada(const core::Tela& kit) {
+  std::string pasta = kit.plataforma().data_folder;
   while (pasta.size() > 1 && pasta.back() == '/') pasta.pop_back();
   return pasta;
 }
@@ -54,34 +52,34 @@ void DetectarSD::handlers(platform::Handlers& h) {
 }
 
 void DetectarSD::start() {
-  if (!Prefs::HasKey(chaves::CaminhoEscolhido) || Prefs::GetString(chaves::CaminhoEscolhido).empty()) {
+  if (!core::Tela(*this).tem(chaves::CaminhoEscolhido) || core::Tela(*this).le(chaves::CaminhoEscolhido).empty()) {
     if (CanvasSel_) CanvasSel_->set_active(true);
   } else {
     start_task(iniciaApp());
   }
-  if (Prefs::HasKey(chaves::Midia)) {
-    Estaticos::SetTIPOdeMIDIA(Prefs::GetInt(chaves::Midia) != 0 ? Estaticos::VIDEO : Estaticos::AUDIO);
+  if (core::Tela(*this).tem(chaves::Midia)) {
+    Estaticos::SetTIPOdeMIDIA(core::Tela(*this).le(chaves::Midia) != 0 ? Estaticos::VIDEO : Estaticos::AUDIO);
   } else {
-    Prefs::SetInt(chaves::Midia, 0);
+    core::Tela(*this).grava(chaves::Midia, 0);
     Estaticos::SetTIPOdeMIDIA(Estaticos::AUDIO);
   }
-  if (Prefs::HasKey(chaves::LivrosLista))
-    Estaticos::SetLivrosVideo(service::divide(Prefs::GetString(chaves::LivrosLista), '\n'));
-  Prefs::SetInt(chaves::PriPri, 0);
+  if (core::Tela(*this).tem(chaves::LivrosLista))
+    Estaticos::SetLivrosVideo(core::divide(core::Tela(*this).le(chaves::LivrosLista), '\n'));
+  core::Tela(*this).grava(chaves::PriPri, 0);
   core::tela().set_never_sleep(true);
   Estaticos::SetOnLine(false);
-  Prefs::SetString(chaves::caminhos, kCaminhosPadrao);
+  core::Tela(*this).grava(chaves::caminhos, kCaminhosPadrao);
 }
 
 void DetectarSD::SelecionaMetodo(int id) {
-  Prefs::SetInt(chaves::LolyNao, 1);
+  core::Tela(*this).grava(chaves::LolyNao, 1);
   std::string raiz;
   if (id == 0) {
-    raiz = pasta_privada() + "/Orlan Audios/";
+    raiz = pasta_privada(core::Tela(*this)) + "/Orlan Audios/";
   } else if (id == 2) {
-    raiz = pasta_privada() + "/Online/";
+    raiz = pasta_privada(core::Tela(*this)) + "/Online/";
   } else {
-    storage::CartaoSD cartao = storage::procura_cartao_sd();
+    storage::CartaoSD cartao = storage::procura_cartao_sd(core::Tela(*this).plataforma());
     // Without a card there is no root to try: the card's folder would land at the root of the
     // device's file system. The user is told and may pick another method.
     if (cartao.resultado == storage::CartaoSD::Resultado::Ausente) {
@@ -100,22 +98,22 @@ void DetectarSD::SelecionaMetodo(int id) {
     ControleMensagem::InstanciaMsg(ControleInfos::MsgFalhaPasta);
     return;
   }
-  Prefs::SetString(chaves::CaminhoEscolhido, raiz);
-  Prefs::SetInt(chaves::EscolherSDJa, 1);
-  Prefs::SetInt(chaves::ModoOnLine, id == 2 ? 1 : 0);
+  core::Tela(*this).grava(chaves::CaminhoEscolhido, raiz);
+  core::Tela(*this).grava(chaves::EscolherSDJa, 1);
+  core::Tela(*this).grava(chaves::ModoOnLine, id == 2 ? 1 : 0);
   if (CanvasSel_) CanvasSel_->set_active(false);
   pegaListaLivros();
   start_task(iniciaApp());
-  Estaticos::SetOnLine(Prefs::GetInt(chaves::ModoOnLine) == 1);
-  Prefs::SetInt(chaves::PediuPerm2, 1);
+  Estaticos::SetOnLine(core::Tela(*this).le(chaves::ModoOnLine) == 1);
+  core::Tela(*this).grava(chaves::PediuPerm2, 1);
 }
 
 void DetectarSD::EscolheuSD(const std::string& qual) {
   std::string raiz;
-  if (qual.find("Interna") != std::string::npos) raiz = pasta_privada();
-  else if (qual.starts_with('/')) raiz = platform::device_path(configuracao(), qual);
+  if (qual.find("Interna") != std::string::npos) raiz = pasta_privada(core::Tela(*this));
+  else if (qual.starts_with('/')) raiz = platform::device_path(core::Tela(*this).plataforma(), qual);
   else raiz = qual;
-  Prefs::SetString(chaves::CaminhoEscolhido, raiz);
+  core::Tela(*this).grava(chaves::CaminhoEscolhido, raiz);
   if (CanvasSel_) CanvasSel_->set_active(false);
   pegaListaLivros();
 }
@@ -128,28 +126,28 @@ bool DetectarSD::criaRaiz(const std::string& raiz) {
 }
 
 void DetectarSD::pegaListaLivros() {
-  Prefs::SetInt(chaves::EscolherSDJa, 1);
-  Prefs::SetInt(chaves::PediuPerm2, 0);
-  std::vector<std::string> versoes = service::divide(pegaLivros(), ',');
+  core::Tela(*this).grava(chaves::EscolherSDJa, 1);
+  core::Tela(*this).grava(chaves::PediuPerm2, 0);
+  std::vector<std::string> versoes = core::divide(pegaLivros(), ',');
   if (!Estaticos::OnLine()) {
-    std::string raiz = Prefs::GetString(chaves::CaminhoEscolhido);
+    std::string raiz = core::Tela(*this).le(chaves::CaminhoEscolhido);
     for (std::size_t n = 0; n < versoes.size(); ++n)
       if (platform::files::is_directory(raiz + "/modulo" + std::to_string(n))) platform::log::info("TEMLIVRO");
   }
-  Prefs::SetString(chaves::foiEscolhido, "true");
-  if (auto* v = platform::Engine::current()->find_component<veSeEntrou>()) v->start_task(v->IniciarApp());
+  core::Tela(*this).grava(chaves::foiEscolhido, "true");
+  if (auto* v = core::Tela(*this).componente<veSeEntrou>()) v->start_task(v->IniciarApp());
 }
 
 std::string DetectarSD::pegaLivros() {
-  storage::VersoesNormalizadas versoes = storage::normaliza_versoes(Prefs::GetString(chaves::versoesUsuario));
-  if (versoes.gravar) Prefs::SetString(chaves::versoesUsuario, *versoes.gravar);
+  storage::VersoesNormalizadas versoes = storage::normaliza_versoes(core::Tela(*this).le(chaves::versoesUsuario));
+  if (versoes.gravar) core::Tela(*this).grava(chaves::versoesUsuario, *versoes.gravar);
   if (versoes.erro) mostraStatus(kErroVersoes);
   return versoes.devolvida;
 }
 
 void DetectarSD::procuraArquivos() {
-  LivrosZelvo::Carrega(Prefs::GetString(chaves::LivrosDisponiveis));
-  if (Prefs::GetInt(chaves::EscolherSDJa) == 1) pegaListaLivros();
+  LivrosZelvo::Carrega(core::Tela(*this).le(chaves::LivrosDisponiveis));
+  if (core::Tela(*this).le(chaves::EscolherSDJa) == 1) pegaListaLivros();
 }
 
 void DetectarSD::mostraStatus(const std::string& texto) {

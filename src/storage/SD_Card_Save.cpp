@@ -1,6 +1,7 @@
 #include "storage/SD_Card_Save.h"
 
 #include "core/estado.h"
+#include "core/kit.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/host/permissions.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr const char* kPermissaoGravar = "android.permission.WRITE_EXTERNAL_STORAGE";
-
-const platform::Settings& configuracao() { return *platform::Engine::current()->services().settings; }
 
 }  // namespace
 
@@ -27,8 +26,8 @@ void SD_Card_Save::handlers(platform::Handlers& h) {
 }
 
 void SD_Card_Save::start() {
-  platform::log::info(configuracao().data_folder);
-  platform::log::info(configuracao().application_id);
+  platform::log::info(core::Tela(*this).plataforma().data_folder);
+  platform::log::info(core::Tela(*this).plataforma().application_id);
   if (core::permissoes().granted(kPermissaoGravar)) {
     platform::log::info("USUÁRIO JÁ PERMITIU GRAVAR NO SDCARD");
     return;
@@ -54,7 +53,7 @@ void SD_Card_Save::verArquivos() {
 }
 
 std::string SD_Card_Save::GetAndroidInternalFilesDir() {
-  const platform::Settings& settings = configuracao();
+  const platform::Settings& settings = core::Tela::do_player().plataforma();
   if (!settings.android()) return "";
   std::optional<std::string> ponto = storage::primeiro_ponto_de_montagem(settings);
   if (!ponto) return "";

@@ -1,25 +1,17 @@
 #include "storage/cartao_sd.h"
 
 #include "core/ControleInfos.h"
+#include "core/kit.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/host/settings.h"
-#include "platform/scene/engine.h"
 #include "storage/candidatos_sd.h"
 
 namespace storage {
-namespace {
 
-const platform::Settings* configuracao() {
-  platform::Engine* engine = platform::Engine::current();
-  return engine ? engine->services().settings : nullptr;
-}
-
-}  // namespace
-
-CartaoSD procura_cartao_sd() {
+CartaoSD procura_cartao_sd(const platform::Settings& ajustes) {
   CartaoSD cartao;
-  const platform::Settings* settings = configuracao();
+  const platform::Settings* settings = &ajustes;
   std::optional<std::string> ponto;
   if (settings && settings->android()) ponto = primeiro_ponto_de_montagem(*settings);
   if (!ponto) {
@@ -38,6 +30,6 @@ CartaoSD procura_cartao_sd() {
 }  // namespace storage
 
 std::string ControleInfos::GetFolderAndroid() {
-  storage::CartaoSD cartao = storage::procura_cartao_sd();
+  storage::CartaoSD cartao = storage::procura_cartao_sd(core::Tela::do_player().plataforma());
   return cartao.resultado == storage::CartaoSD::Resultado::Encontrado ? cartao.ponto : std::string();
 }

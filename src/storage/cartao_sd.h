@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace platform {
+struct Settings;
+}
+
 namespace storage {
 
 struct CartaoSD {
@@ -18,6 +22,6 @@ struct CartaoSD {
 };
 
 // Walks the candidates in order and creates the application's folder on the first that exists.
-CartaoSD procura_cartao_sd();
+CartaoSD procura_cartao_sd(const platform::Settings& ajustes);
 
 }  // namespace storage
