@@ -35,14 +35,17 @@ float Tela::le(const chaves::Real& chave) const {
   auto* p = prefs();
   return p ? p->real(chave.nome) : 0.0f;
 }
-void Tela::grava(const chaves::Texto& chave, const std::string& valor) const {
-  if (auto* p = prefs()) p->set_string(chave.nome, valor);
+bool Tela::grava(const chaves::Texto& chave, const std::string& valor) const {
+  auto* p = prefs();
+  return p && p->set_string(chave.nome, valor);
 }
-void Tela::grava(const chaves::Inteiro& chave, std::int32_t valor) const {
-  if (auto* p = prefs()) p->set_integer(chave.nome, valor);
+bool Tela::grava(const chaves::Inteiro& chave, std::int32_t valor) const {
+  auto* p = prefs();
+  return p && p->set_integer(chave.nome, valor);
 }
-void Tela::grava(const chaves::Real& chave, float valor) const {
-  if (auto* p = prefs()) p->set_real(chave.nome, valor);
+bool Tela::grava(const chaves::Real& chave, float valor) const {
+  auto* p = prefs();
+  return p && p->set_real(chave.nome, valor);
 }
 bool Tela::tem_nome(const std::string& nome) const {
   auto* p = prefs();

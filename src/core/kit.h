@@ -77,13 +77,15 @@ class Tela {
   std::string le(const chaves::Texto& chave) const;
   std::int32_t le(const chaves::Inteiro& chave) const;
   float le(const chaves::Real& chave) const;
-  void grava(const chaves::Texto& chave, const std::string& valor) const;
-  void grava(const chaves::Inteiro& chave, std::int32_t valor) const;
-  void grava(const chaves::Real& chave, float valor) const;
+  // A write returns whether the store kept it (false without a store, or when the disk refused).
+  bool grava(const chaves::Texto& chave, const std::string& valor) const;
+  bool grava(const chaves::Inteiro& chave, std::int32_t valor) const;
+  bool grava(const chaves::Real& chave, float valor) const;
   template <typename T>
   bool tem(const chaves::Chave<T>& chave) const {
     return tem_nome(chave.nome);
   }
+  bool tem_preferencias() const { return prefs() != nullptr; }
   // Makes every write so far durable on the disk; only the saved-record writers call it.
   void salva_preferencias() const;
 

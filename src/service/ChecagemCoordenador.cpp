@@ -1,13 +1,12 @@
 #include "service/ChecagemCoordenador.h"
 
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/net/http.h"
 #include "platform/widgets/controls.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 void ChecagemCoordenador::describe(platform::Fields& f) {
   f.component("Usuario", Usuario);
@@ -21,7 +20,7 @@ void ChecagemCoordenador::describe(platform::Fields& f) {
 void ChecagemCoordenador::handlers(platform::Handlers& h) { h.add("CliqueOk", [this] { CliqueOk(); }); }
 
 void ChecagemCoordenador::start() {
-  if (preenche_usuario() && Usuario) Usuario->set_text(Prefs::GetString("usuario"));
+  if (preenche_usuario() && Usuario) Usuario->set_text(core::Tela(*this).le(chaves::usuario));
 }
 
 void ChecagemCoordenador::CliqueOk() {
@@ -33,7 +32,7 @@ void ChecagemCoordenador::CliqueOk() {
 platform::Task<> ChecagemCoordenador::VerificaSenha() {
   std::string usuario = Usuario ? Usuario->text() : std::string();
   std::string senha = Senha ? Senha->text() : std::string();
-  auto pedido = service::pede_login(usuario, senha);
+  auto pedido = service::pede_login(core::Tela(*this), usuario, senha);
   co_await platform::until_done(pedido);
   service::DesfechoLogin d = service::le_login(*pedido, falhas());
   if (d.falhou) {
@@ -78,12 +77,12 @@ platform::Task<> ChecagemCoordenador::outro_tipo() {
 
 void ChecagemCoordenador::mostra_aviso(const std::string& texto) {
   mostra(Aviso);
-  service::define_rotulo(Aviso, texto);
+  core::define_rotulo(Aviso, texto);
 }
 
 void ChecagemCoordenador::limpa_aviso() {
   esconde(Aviso);
-  service::define_rotulo(Aviso, "");
+  core::define_rotulo(Aviso, "");
 }
 
 void ChecagemCoordenador::libera_voltar(bool sim) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "core/kit.h"
 #include "core/texto.h"
 #include "service/respostas.h"
 
@@ -18,9 +19,9 @@ namespace {
 // The fields of the first record with this id; nothing when the search ends without one.
 std::optional<std::vector<std::string>> registro(int id) {
   for (const std::string& livro : LivrosZelvo::Livros) {
-    std::vector<std::string> campos = service::divide(livro, '|');
+    std::vector<std::string> campos = core::divide(livro, '|');
     int valor = 0;
-    if (!service::numero(campos[0], valor)) return std::nullopt;
+    if (!core::numero(campos[0], valor)) return std::nullopt;
     if (valor == id) return campos;
   }
   return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<std::vector<std::string>> registro(int id) {
 
 }  // namespace
 
-void LivrosZelvo::Carrega(std::string_view lista) { Livros = service::divide(lista, '*'); }
+void LivrosZelvo::Carrega(std::string_view lista) { Livros = core::divide(lista, '*'); }
 
 std::string LivrosZelvo::pegaNomeLivro(int id) {
   auto campos = registro(id);
@@ -38,6 +39,6 @@ std::string LivrosZelvo::pegaNomeLivro(int id) {
 int LivrosZelvo::pegaVersao(int id) {
   auto campos = registro(id);
   int versao = 0;
-  if (!campos || campos->size() <= 8 || !service::numero((*campos)[8], versao)) return 0;
+  if (!campos || campos->size() <= 8 || !core::numero((*campos)[8], versao)) return 0;
   return versao;
 }

@@ -3,9 +3,8 @@
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
 #include "core/ControleMensagem.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "service/autorizacoes.h"
-#include "service/tela.h"
 
 void Login2::describe(platform::Fields& f) {
   ChecagemCoordenador::describe(f);
@@ -21,10 +20,10 @@ void Login2::handlers(platform::Handlers& h) {
 
 void Login2::Voltar() {
   ControleLivros::ZerarLista();
-  if (Prefs::GetString("TelaDownload") == "S")
-    service::carrega_cena("download");
+  if (core::Tela(*this).le(chaves::TelaDownload) == "S")
+    core::Tela(*this).carrega_cena("download");
   else
-    service::esconde(Canvas);
+    core::esconde(Canvas);
 }
 
 void Login2::recusado() { ControleMensagem::InstanciaMsg(ControleMensagem::MsgUsuarioIncorreto()); }
@@ -33,21 +32,21 @@ void Login2::nao_coordenador() { ControleMensagem::InstanciaMsg(ControleMensagem
 
 void Login2::coordenador() {
   ControleInfos::DigitouSenha = true;
-  auto* remocao = service::procura_autorizavel<service::RemocaoAutorizavel>();
+  auto* remocao = service::procura_autorizavel<service::RemocaoAutorizavel>(core::Tela(*this));
   if (CenaMeusVideo) {
     if (remocao) remocao->ExcluirLivrosVideo();
-    service::carrega_cena("telaLivrosVideo");
+    core::Tela(*this).carrega_cena("telaLivrosVideo");
   } else if (CenaDownload) {
-    service::carrega_cena("download");
-  } else if (Prefs::GetString("TelaDownload") == "S") {
-    Prefs::SetString("TelaDownload", "N");
-    Prefs::SetString("ComecaDownload", "S");
-    service::carrega_cena("download");
-  } else if (Prefs::GetString("CenaExcluirLivro") == "S") {
-    service::esconde(Canvas);
+    core::Tela(*this).carrega_cena("download");
+  } else if (core::Tela(*this).le(chaves::TelaDownload) == "S") {
+    core::Tela(*this).grava(chaves::TelaDownload, "N");
+    core::Tela(*this).grava(chaves::ComecaDownload, "S");
+    core::Tela(*this).carrega_cena("download");
+  } else if (core::Tela(*this).le(chaves::CenaExcluirLivro) == "S") {
+    core::esconde(Canvas);
     if (remocao && remocao->EmModoLista())
       remocao->ExcluirLivros();
     else
-      Prefs::SetString("ApagarLivro", "S");
+      core::Tela(*this).grava(chaves::ApagarLivro, "S");
   }
 }

@@ -2,8 +2,8 @@
 
 #include "core/ControleInfos.h"
 #include "core/ControleMensagem.h"
+#include "core/kit.h"
 #include "service/autorizacoes.h"
-#include "service/tela.h"
 
 void LoginVideo::describe(platform::Fields& f) {
   ChecagemCoordenador::describe(f);
@@ -15,7 +15,7 @@ void LoginVideo::handlers(platform::Handlers& h) {
   h.add("Voltar", [this] { Voltar(); });
 }
 
-void LoginVideo::Voltar() { service::descarrega_cena(kCena); }
+void LoginVideo::Voltar() { core::Tela(*this).descarrega_cena(kCena); }
 
 void LoginVideo::recusado() { ControleMensagem::InstanciaMsg(ControleMensagem::MsgUsuarioIncorreto()); }
 
@@ -23,7 +23,7 @@ void LoginVideo::nao_coordenador() { ControleMensagem::InstanciaMsg(ControleMens
 
 void LoginVideo::coordenador() {
   ControleInfos::DigitouSenha = true;
-  if (auto* catalogo = service::procura_autorizavel<service::DownloadVideoAutorizavel>())
+  if (auto* catalogo = service::procura_autorizavel<service::DownloadVideoAutorizavel>(core::Tela(*this)))
     catalogo->ContinuaDownloadAutorizado();
-  service::descarrega_cena(kCena);
+  core::Tela(*this).descarrega_cena(kCena);
 }

@@ -1,14 +1,13 @@
 #include "service/VerificaSenhaAdm.h"
 
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/label.h"
 #include "service/senha_do_campo.h"
-#include "service/tela.h"
 #include "service/telaSenhaAdm.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 void VerificaSenhaAdm::describe(platform::Fields& f) {
   f.object("textoLoad", textoLoad);
@@ -25,15 +24,15 @@ void VerificaSenhaAdm::handlers(platform::Handlers& h) {
 }
 
 void VerificaSenhaAdm::VerificaSenha() {
-  platform::Object* campo = platform::Engine::current()->find(kCampoSenha);
+  platform::Object* campo = core::Tela(*this).acha(kCampoSenha);
   std::string digitada;
-  auto conferencia = service::confere_senha_do_campo(campo, digitada);
+  auto conferencia = service::confere_senha_do_campo(core::Tela(*this), campo, digitada);
   if (conferencia == service::ConferenciaAdm::SemCampo) {
-    service::define_rotulo(textoLoad, telaSenhaAdm::kErroLeitura);
+    core::define_rotulo(textoLoad, telaSenhaAdm::kErroLeitura);
     return;
   }
   if (conferencia != service::ConferenciaAdm::Confere) {
-    if (platform::Label* l = service::rotulo(aviso)) {
+    if (platform::Label* l = core::rotulo(aviso)) {
       l->set_text(kSenhaInvalida);
       l->set_color(platform::Color{1, 0, 0, 1});
     }
@@ -48,7 +47,7 @@ void VerificaSenhaAdm::VerificaSenha() {
 
 platform::Task<> VerificaSenhaAdm::tempo() {
   co_await platform::seconds(1);
-  Prefs::SetString("ApagarLivro", "S");
+  core::Tela(*this).grava(chaves::ApagarLivro, "S");
   esconde(loading);
   esconde(telaBloqueio);
   esconde(canvasSenhaAdm);

@@ -1,14 +1,11 @@
 #include "service/VerificaUsuario.h"
 
 #include "core/ControleLivros.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/settings.h"
-#include "platform/scene/engine.h"
-#include "service/tela.h"
 
 std::string VerificaUsuario::TextoRecusa() {
-  const platform::Settings* s = platform::Engine::current()->services().settings;
-  return "Usuário ou senha incorreto. Se esqueceu sua senha, acesse: " + (s ? s->platform_site : std::string()) +
+  return "Usuário ou senha incorreto. Se esqueceu sua senha, acesse: " + core::Tela::do_player().ajustes().platform_site +
          " para recuperá-la.";
 }
 
@@ -24,11 +21,11 @@ void VerificaUsuario::handlers(platform::Handlers& h) {
   h.add("Voltar", [this] { Voltar(); });
 }
 
-void VerificaUsuario::TrocaArmazenamento() { service::mostra(CanvasSenha); }
+void VerificaUsuario::TrocaArmazenamento() { core::mostra(CanvasSenha); }
 
 void VerificaUsuario::Voltar() {
   ControleLivros::ZerarLista();
-  service::esconde(&object());
+  core::esconde(&object());
 }
 
 void VerificaUsuario::recusado() { mostra_aviso(TextoRecusa()); }
@@ -36,9 +33,9 @@ void VerificaUsuario::recusado() { mostra_aviso(TextoRecusa()); }
 void VerificaUsuario::nao_coordenador() { mostra_aviso(kNaoCoordenador); }
 
 void VerificaUsuario::coordenador() {
-  Prefs::SetString("foiEscolhido", "false");
-  Prefs::SetInt("EscolherSDJa", 0);
-  Prefs::SetString("CaminhoEscolhido", "");
-  Prefs::SetInt("ModoOnLine", 0);
-  service::carrega_cena_inicial();
+  core::Tela(*this).grava(chaves::foiEscolhido, "false");
+  core::Tela(*this).grava(chaves::EscolherSDJa, 0);
+  core::Tela(*this).grava(chaves::CaminhoEscolhido, "");
+  core::Tela(*this).grava(chaves::ModoOnLine, 0);
+  core::Tela(*this).carrega_cena_inicial();
 }

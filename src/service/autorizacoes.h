@@ -3,6 +3,10 @@
 // The removal list and the video catalogue belong to higher subsystems; they implement these
 // interfaces (next to platform::Component) and the logins find them among the loaded scenes.
 
+namespace core {
+class Tela;
+}
+
 namespace service {
 
 // The bookshelf's and the downloaded-videos screen's removal list (ExcluirListaLivro).
@@ -25,17 +29,19 @@ class DownloadVideoAutorizavel {
 
 // The first live component of the loaded scenes that implements T; null when there is none.
 template <typename T>
-T* procura_autorizavel();
+T* procura_autorizavel(const core::Tela& kit);
 
 }  // namespace service
 
 #include "platform/scene/component.h"
+#include "core/kit.h"
 #include "platform/scene/engine.h"
 
 template <typename T>
-T* service::procura_autorizavel() {
+T* service::procura_autorizavel(const core::Tela& kit) {
   T* achado = nullptr;
-  platform::Engine::current()->visit_loaded([&achado](platform::Object& o) {
+  if (!kit.engine()) return nullptr;
+  kit.engine()->visit_loaded([&achado](platform::Object& o) {
     if (achado || o.destroying()) return;
     for (auto& c : o.components())
       if (auto* t = dynamic_cast<T*>(c.get())) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
 #include "platform/store/credentials.h"
@@ -42,9 +43,9 @@ void convert_stored_passwords(platform::store::Preferences& prefs, platform::sto
   hash_admin_password(prefs);
 }
 
-void convert_stored_passwords() {
-  platform::Services& s = platform::Engine::current()->services();
-  if (s.prefs) convert_stored_passwords(*s.prefs, s.credentials);
+void convert_stored_passwords(const core::Tela& kit) {
+  platform::Engine* engine = kit.engine();
+  if (engine && engine->services().prefs) convert_stored_passwords(*engine->services().prefs, kit.credenciais());
 }
 
 }  // namespace service

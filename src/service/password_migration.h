@@ -14,10 +14,14 @@ class CredentialStore;
 }  // namespace store
 }  // namespace platform
 
+namespace core {
+class Tela;
+}
+
 namespace service {
 
 // On the running engine's services (prefs and credentials).
-void convert_stored_passwords();
+void convert_stored_passwords(const core::Tela& kit);
 void convert_stored_passwords(platform::store::Preferences& prefs, platform::store::CredentialStore* credentials);
 
 }  // namespace service

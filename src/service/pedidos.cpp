@@ -2,31 +2,28 @@
 
 #include "platform/host/settings.h"
 #include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "core/enderecos.h"
 #include "core/kit.h"
 #include "service/enderecos.h"
 
 namespace service {
 
-namespace {
-
-platform::Services& servicos() { return platform::Engine::current()->services(); }
-const platform::Settings& ajustes() { return *servicos().settings; }
-
-}  // namespace
-
-std::shared_ptr<platform::net::HttpRequest> pede_texto(const std::string& url) {
-  return servicos().http->get_text(url);
+std::shared_ptr<platform::net::HttpRequest> pede_login(const core::Tela& kit, std::string_view usuario,
+                                                      std::string_view senha) {
+  return kit.http().get_text(url_login(kit.ajustes(), usuario, senha));
 }
 
-std::shared_ptr<platform::net::HttpRequest> pede_login(std::string_view usuario, std::string_view senha) {
-  return pede_texto(url_login(ajustes(), usuario, senha));
+std::shared_ptr<platform::net::HttpRequest> pede_versao(const core::Tela& kit) {
+  return kit.http().get_text(core::url_versao(kit));
 }
 
-std::shared_ptr<platform::net::HttpRequest> pede_versao() { return pede_texto(core::url_versao(core::Tela::do_player())); }
+std::shared_ptr<platform::net::HttpRequest> pede_lista_livros(const core::Tela& kit) {
+  return kit.http().get_text(url_lista_livros(kit.ajustes()));
+}
 
-std::shared_ptr<platform::net::HttpRequest> pede_lista_livros() { return pede_texto(url_lista_livros(ajustes())); }
+std::shared_ptr<platform::net::HttpRequest> pede_versao() { return pede_versao(core::Tela::do_player()); }
+
+std::shared_ptr<platform::net::HttpRequest> pede_lista_livros() { return pede_lista_livros(core::Tela::do_player()); }
 
 DesfechoLogin le_login(const platform::net::HttpRequest& pedido, Falhas falhas) {
   DesfechoLogin d;
@@ -51,10 +48,14 @@ std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& ped
   return extrai_lista_livros(pedido.text());
 }
 
+platform::Task<bool> alcanca_internet(core::Tela kit) {
+  auto pedido = co_await platform::until_done(kit.http().get_text(kit.ajustes().probe_address));
+  co_return !pedido->failed();
+}
+
 platform::Task<> VerificaInternet(std::function<void(bool)> res) {
-  auto pedido = pede_texto(ajustes().probe_address);
-  co_await platform::until_done(pedido);
-  res(!pedido->failed());
+  bool online = co_await alcanca_internet(core::Tela::do_player());
+  res(online);
 }
 
 }  // namespace service

@@ -9,17 +9,24 @@
 #include <string>
 #include <string_view>
 
+#include "core/kit.h"
 #include "platform/scene/task.h"
 #include "service/respostas.h"
 
 namespace platform::net {
 class HttpRequest;
 }
+namespace core {
+class Tela;
+}
 
 namespace service {
 
-std::shared_ptr<platform::net::HttpRequest> pede_texto(const std::string& url);
-std::shared_ptr<platform::net::HttpRequest> pede_login(std::string_view usuario, std::string_view senha);
+std::shared_ptr<platform::net::HttpRequest> pede_login(const core::Tela& kit, std::string_view usuario,
+                                                      std::string_view senha);
+std::shared_ptr<platform::net::HttpRequest> pede_versao(const core::Tela& kit);
+std::shared_ptr<platform::net::HttpRequest> pede_lista_livros(const core::Tela& kit);
+// The same on the running player, for callers not yet on the kit.
 std::shared_ptr<platform::net::HttpRequest> pede_versao();
 std::shared_ptr<platform::net::HttpRequest> pede_lista_livros();
 
@@ -41,8 +48,10 @@ DesfechoLogin le_login(const platform::net::HttpRequest& pedido, Falhas falhas);
 // The book list of a finished request; nothing when it failed or has no "{".
 std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& pedido);
 
-// The reachability test: a GET of the probe address; res(true) when it ended without any error
-// (an error status counts as offline).
+// The reachability test: a GET of the probe address; true when it ended without any error (an
+// error status counts as offline).
+platform::Task<bool> alcanca_internet(core::Tela kit);
+// The same on the running player, the answer handed to res.
 platform::Task<> VerificaInternet(std::function<void(bool)> res);
 
 }  // namespace service

@@ -1,5 +1,6 @@
 #include "service/register.h"
 
+#include "core/kit.h"
 #include "core/lancamento.h"
 #include "platform/scene/registry.h"
 #include "service/Login2.h"
@@ -19,5 +20,5 @@ void register_service(platform::ComponentRegistry& registry) {
   registry.add<telaPassword>();
   registry.add<telaSenhaAdm>();
   registry.add<VerificaSenhaAdm>();
-  core::adicionar_conversao_de_lancamento("senhas", [] { service::convert_stored_passwords(); });
+  core::adicionar_conversao_de_lancamento("senhas", [] { service::convert_stored_passwords(core::Tela::do_player()); });
 }

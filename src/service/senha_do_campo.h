@@ -7,6 +7,9 @@
 namespace platform {
 class Object;
 }
+namespace core {
+class Tela;
+}
 
 namespace service {
 
@@ -19,6 +22,6 @@ enum class ConferenciaAdm {
 
 // Checks the password typed into `campo` (the object's own input field, else the first below);
 // the typed text goes to `digitada` unless the check is SemCampo.
-ConferenciaAdm confere_senha_do_campo(platform::Object* campo, std::string& digitada);
+ConferenciaAdm confere_senha_do_campo(const core::Tela& kit, platform::Object* campo, std::string& digitada);
 
 }  // namespace service

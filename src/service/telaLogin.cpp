@@ -1,16 +1,15 @@
 #include "service/telaLogin.h"
 
 #include "core/ControleMensagem.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/store/credentials.h"
 #include "service/pedidos.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 void telaLogin::describe(platform::Fields& f) {
   f.object("btCreate", btCreate);
@@ -32,20 +31,20 @@ void telaLogin::start() {
 }
 
 void telaLogin::send() {
-  service::define_rotulo(aviso, "");
+  core::define_rotulo(aviso, "");
   esconde(btCreate);
   mostra(loading);
   start_task(send2());
 }
 
-void telaLogin::voltar() { service::carrega_cena("telaLivros"); }
+void telaLogin::voltar() { core::Tela(*this).carrega_cena("telaLivros"); }
 
-void telaLogin::espera() { service::carrega_cena("download"); }
+void telaLogin::espera() { core::Tela(*this).carrega_cena("download"); }
 
 platform::Task<> telaLogin::send2() {
-  std::string usuario = service::texto_do_campo(inputUsuario);
-  std::string senha = service::texto_do_campo(inputSenha);
-  auto pedido = service::pede_login(usuario, senha);
+  std::string usuario = core::texto_do_campo(inputUsuario);
+  std::string senha = core::texto_do_campo(inputSenha);
+  auto pedido = service::pede_login(core::Tela(*this), usuario, senha);
   co_await platform::until_done(pedido);
   service::DesfechoLogin d = service::le_login(*pedido, service::Falhas::Todas);
   if (d.falhou) {
@@ -64,8 +63,8 @@ platform::Task<> telaLogin::send2() {
   esconde(aviso);
   mostra(loading);
   if (gPos4 == "O") {
-    service::carrega_cena("telaPassword");
-    Prefs::SetString("escola", "escola");
+    core::Tela(*this).carrega_cena("telaPassword");
+    core::Tela(*this).grava(chaves::escola, "escola");
     co_return;
   }
   co_await platform::seconds(0.1);
@@ -74,14 +73,14 @@ platform::Task<> telaLogin::send2() {
 
 void telaLogin::registra(const std::string& usuario, const std::string& senha, const std::string& payload,
                          const std::string& livros) {
-  Prefs::SetString("status", gPos4);
-  Prefs::SetString("dadosAluno", payload);
-  Prefs::SetString("usuario", usuario);
-  auto* credenciais = platform::Engine::current()->services().credentials;
+  core::Tela(*this).grava(chaves::status, gPos4);
+  core::Tela(*this).grava(chaves::dadosAluno, payload);
+  core::Tela(*this).grava(chaves::usuario, usuario);
+  auto* credenciais = core::Tela(*this).credenciais();
   if (!credenciais || !credenciais->set_secret("senha", senha))
     platform::log::warn("LOGIN ::: the credential store did not keep the password");
-  Prefs::SetString("livros", livros);
-  Prefs::SetString("entrou1vez", "entrou");
+  core::Tela(*this).grava(chaves::livros, livros);
+  core::Tela(*this).grava(chaves::entrou1vez, "entrou");
 }
 
 // A failed or refused login: the button comes back, the busy indicator goes, the notice shows.

@@ -1,13 +1,12 @@
 #include "service/telaPassword.h"
 
 #include "core/ControleMensagem.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/store/preferences.h"
 #include "service/senha_adm.h"
-#include "service/tela.h"
 
-using service::mostra;
+using core::mostra;
 
 void telaPassword::describe(platform::Fields& f) {
   f.object("inputSenha1", inputSenha1);
@@ -21,8 +20,8 @@ void telaPassword::describe(platform::Fields& f) {
 void telaPassword::handlers(platform::Handlers& h) { h.add("criaSenha", [this] { criaSenha(); }); }
 
 void telaPassword::criaSenha() {
-  senha1 = service::texto_do_campo(inputSenha1);
-  senha2 = service::texto_do_campo(inputSenha2);
+  senha1 = core::texto_do_campo(inputSenha1);
+  senha2 = core::texto_do_campo(inputSenha2);
   if (senha1 != senha2 || senha1.empty() || senha2.empty()) {
     ControleMensagem::InstanciaMsg(ControleMensagem::MsgSenhaAdmIncorretaCadastro);
     mostra(aviso);
@@ -30,10 +29,9 @@ void telaPassword::criaSenha() {
   }
   // Hashed before anything is shown: a password that could not be kept is never reported as made.
   std::string hash = service::gera_hash_senha(senha1);
-  platform::store::Preferences* store = Prefs::store();
-  if (hash.empty() || !store || !store->set_string("senha2", hash)) {
+  if (hash.empty() || !core::Tela(*this).grava(chaves::senha2, hash)) {
     platform::log::error("SENHA ADM ::: the administrator password could not be stored");
-    service::define_rotulo(aviso, kErroSalvar);
+    core::define_rotulo(aviso, kErroSalvar);
     mostra(aviso);
     return;
   }
@@ -46,5 +44,5 @@ void telaPassword::criaSenha() {
 platform::Task<> telaPassword::daTempo() {
   mostra(loading);
   co_await platform::seconds(1);
-  service::carrega_cena(Prefs::GetString("PrimeiroAcesso") == "N" ? "download" : "SD");
+  core::Tela(*this).carrega_cena(core::Tela(*this).le(chaves::PrimeiroAcesso) == "N" ? "download" : "SD");
 }

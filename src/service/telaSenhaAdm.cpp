@@ -1,12 +1,11 @@
 #include "service/telaSenhaAdm.h"
 
 #include "core/ControleMensagem.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "service/senha_do_campo.h"
-#include "service/tela.h"
 
-using service::esconde;
-using service::mostra;
+using core::esconde;
+using core::mostra;
 
 void telaSenhaAdm::describe(platform::Fields& f) {
   f.object("inputSenha1", inputSenha1);
@@ -25,9 +24,9 @@ void telaSenhaAdm::handlers(platform::Handlers& h) {
 }
 
 void telaSenhaAdm::criaSenha() {
-  switch (service::confere_senha_do_campo(inputSenha1, senha1)) {
+  switch (service::confere_senha_do_campo(core::Tela(*this), inputSenha1, senha1)) {
     case service::ConferenciaAdm::SemCampo:
-      service::define_rotulo(textoLoading, kErroLeitura);
+      core::define_rotulo(textoLoading, kErroLeitura);
       break;
     case service::ConferenciaAdm::Confere:
       mostra(telaBloqueio);
@@ -46,28 +45,28 @@ void telaSenhaAdm::criaSenha() {
 platform::Task<> telaSenhaAdm::daTempo() {
   mostra(loading);
   co_await platform::seconds(1);
-  if (Prefs::GetString("qVeio") == "3") {
-    service::carrega_cena("telaProva");
+  if (core::Tela(*this).le(chaves::qVeio) == "3") {
+    core::Tela(*this).carrega_cena("telaProva");
     co_return;
   }
-  if (Prefs::GetString("TelaDownload") == "S") {
-    Prefs::SetString("TelaDownload", "N");
-    Prefs::SetString("ComecaDownload", "S");
+  if (core::Tela(*this).le(chaves::TelaDownload) == "S") {
+    core::Tela(*this).grava(chaves::TelaDownload, "N");
+    core::Tela(*this).grava(chaves::ComecaDownload, "S");
   }
-  service::carrega_cena(Prefs::GetString("PrimeiroAcesso") == "N" ? "download" : "telaLivros");
+  core::Tela(*this).carrega_cena(core::Tela(*this).le(chaves::PrimeiroAcesso) == "N" ? "download" : "telaLivros");
 }
 
 void telaSenhaAdm::voltar() {
   mostra(loading);
-  if (Prefs::GetString("TelaDownload") == "S") {
-    Prefs::SetString("TelaDownload", "N");
-    service::carrega_cena("download");
+  if (core::Tela(*this).le(chaves::TelaDownload) == "S") {
+    core::Tela(*this).grava(chaves::TelaDownload, "N");
+    core::Tela(*this).carrega_cena("download");
   } else {
-    service::carrega_cena("telaLicao");
+    core::Tela(*this).carrega_cena("telaLicao");
   }
 }
 
 void telaSenhaAdm::VoltaTelaLogin() {
   mostra(loading);
-  service::carrega_cena("telaLogin");
+  core::Tela(*this).carrega_cena("telaLogin");
 }
