@@ -101,9 +101,23 @@ void Engine::visit_loaded(const std::function<void(Object&)>& fn) const {
 }
 
 Object* Engine::find(std::string_view name) const {
-  for (Scene* s : scenes_.loaded())
-    if (Object* o = s->find(name)) return o;
-  return const_cast<SceneManager&>(scenes_).persistent().find(name);
+  const bool plain = name.find('/') == std::string_view::npos;
+  if (plain) {
+    auto known = found_.find(std::string(name));
+    if (known != found_.end()) return known->second;
+  }
+  Object* found = nullptr;
+  for (Scene* s : scenes_.loaded()) {
+    if ((found = s->find(name))) break;
+  }
+  if (!found) found = const_cast<SceneManager&>(scenes_).persistent().find(name);
+  if (plain) found_.emplace(std::string(name), found);
+  return found;
+}
+
+void Engine::forget_found(const Object& added) {
+  if (found_.empty()) return;
+  const_cast<Object&>(added).visit([this](Object& o) { found_.erase(o.name()); });
 }
 
 Object* Engine::find_with_tag(std::string_view tag) const {

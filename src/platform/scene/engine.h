@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/clock.h"
@@ -73,6 +74,15 @@ class Engine {
   Object* instantiate(const std::string& template_name, Object* parent = nullptr);
 
   void queue_destroy(Object* object);
+
+  // find() remembers what it found for a plain name until the tree changes in a way that could
+  // change the answer: an object added forgets its own names and those below it (a screen that
+  // adds thousands of rows, each looking up the same few names, stays linear); any other change
+  // (a removal or reorder, a scene loaded or unloaded) forgets them all; a rename forgets both
+  // of its names.
+  void forget_found(const Object& added);
+  void forget_all_found() { found_.clear(); }
+  void forget_name(const std::string& name) { found_.erase(name); }
   // Ends what was asked for during the step that just ran.
   void settle();
 
@@ -88,6 +98,7 @@ class Engine {
   Clock clock_;
   Scheduler scheduler_;
   ComponentRegistry registry_;
+  mutable std::unordered_map<std::string, Object*> found_;  // outlives the scenes
   SceneManager scenes_;
   std::unique_ptr<DesignLoader> designs_;
   std::vector<Object*> doomed_;

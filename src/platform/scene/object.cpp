@@ -199,10 +199,32 @@ Object* Object::find_descendant(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+void forget_found(const Object& added) {
+  if (Engine* e = Engine::current()) e->forget_found(added);
+}
+
+void forget_all_found() {
+  if (Engine* e = Engine::current()) e->forget_all_found();
+}
+
+}  // namespace
+
+// Only finds of the old and the new name can answer otherwise.
+void Object::set_name(std::string name) {
+  if (Engine* e = Engine::current()) {
+    e->forget_name(name_);
+    e->forget_name(name);
+  }
+  name_ = std::move(name);
+}
+
 Object& Object::add_child(std::unique_ptr<Object> child) {
   child->parent_ = this;
   child->scene_ = nullptr;
   Object& ref = *child;
+  forget_found(ref);
   children_.push_back(std::move(child));
   invalidate_screen();
   if (ref.active_in_hierarchy()) ref.propagate_activation(false, true);
@@ -217,6 +239,7 @@ std::unique_ptr<Object> Object::detach_child(Object* child) {
       bool was = child->active_in_hierarchy();
       child->propagate_activation(was, false);
       std::unique_ptr<Object> out = std::move(*it);
+      forget_all_found();
       children_.erase(it);
       out->parent_ = nullptr;
       invalidate_screen();
@@ -239,6 +262,7 @@ void Object::set_sibling_index(int index) {
   auto& v = parent_->children_;
   int from = sibling_index();
   index = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
+  forget_all_found();
   auto moved = std::move(v[from]);
   v.erase(v.begin() + from);
   v.insert(v.begin() + index, std::move(moved));
@@ -257,6 +281,7 @@ Component& Object::attach(std::unique_ptr<Component> component) {
 void Object::destroy() {
   if (destroying_) return;
   destroying_ = true;
+  forget_all_found();
   invalidate_screen();
   if (Engine* e = Engine::current()) e->queue_destroy(this);
 }

@@ -1,6 +1,7 @@
 #include "platform/scene/scene.h"
 
 #include "platform/scene/component.h"
+#include "platform/scene/engine.h"
 
 namespace platform {
 
@@ -9,6 +10,7 @@ Scene::~Scene() { shut_down(); }
 Object& Scene::add_root(std::unique_ptr<Object> root) {
   root->set_scene(this);
   Object& ref = *root;
+  if (Engine* e = Engine::current()) e->forget_found(ref);
   roots_.push_back(std::move(root));
   invalidate_screen();
   if (live_ && ref.active_self()) ref.propagate_activation(false, true);
@@ -20,6 +22,7 @@ std::unique_ptr<Object> Scene::detach_root(Object* root) {
     if (it->get() == root) {
       root->propagate_activation(root->active_self(), false);
       auto out = std::move(*it);
+      if (Engine* e = Engine::current()) e->forget_all_found();
       roots_.erase(it);
       out->set_scene(nullptr);
       invalidate_screen();
@@ -70,6 +73,7 @@ void Scene::shut_down() {
     r->visit([](Object& o) {
       for (auto& c : o.components()) c->lifecycle_destroy();
     });
+  if (Engine* e = Engine::current()) e->forget_all_found();
   roots_.clear();
   live_ = false;
   invalidate_screen();

@@ -1,8 +1,18 @@
 #include "platform/scene/scene_manager.h"
 
 #include "platform/host/log.h"
+#include "platform/scene/engine.h"
 
 namespace platform {
+
+namespace {
+
+// The loaded scenes change: what the engine's find() remembered may no longer hold.
+void forget_found() {
+  if (Engine* e = Engine::current()) e->forget_all_found();
+}
+
+}  // namespace
 
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("__persistent", -1)) {
   persistent_->activate();
@@ -51,6 +61,7 @@ bool SceneManager::apply_pending() {
       for (auto it = scenes_.begin(); it != scenes_.end(); ++it) {
         if ((*it)->name() == r.name && it != scenes_.begin()) {
           auto doomed = std::move(*it);
+          forget_found();
           scenes_.erase(it);
           doomed->shut_down();
           break;
@@ -79,6 +90,7 @@ bool SceneManager::load_now(const std::string& name, LoadMode mode) {
     log::error("SCENE ::: no scene " + name);
     return false;
   }
+  forget_found();
   if (mode == LoadMode::Single) {
     auto old = std::move(scenes_);
     scenes_.clear();
@@ -105,6 +117,7 @@ Scene* SceneManager::loaded_scene(const std::string& name) const {
 }
 
 void SceneManager::clear() {
+  forget_found();
   pending_.clear();
   for (auto& s : scenes_) s->shut_down();
   scenes_.clear();

@@ -70,19 +70,31 @@ std::uint64_t Scheduler::start(Task<> task, const void* owner) {
   slot->leaf = handle;
   handle.promise().slot = slot.get();
   std::uint64_t id = next_id_++;
-  entries_.push_back(Entry{id, std::move(slot)});
-  resume(entries_.back());
+  auto entry = entries_.insert(entries_.end(), Entry{id, std::move(slot), {}, false});
+  by_id_.emplace(id, entry);
+  OwnedList& owned = by_owner_[owner];
+  entry->owned_at = owned.insert(owned.end(), entry);
+  resume(entry);
   sweep();
   return id;
 }
 
-void Scheduler::resume(Entry& entry) {
-  TaskSlot& slot = *entry.slot;
-  if (slot.finished) return;
+void Scheduler::resume(EntryList::iterator entry) {
+  TaskSlot& slot = *entry->slot;
+  if (slot.finished) return finish(entry);
   slot.wait = Wait{};
   ++resuming_;
   slot.leaf.resume();
   --resuming_;
+  if (slot.finished) finish(entry);
+}
+
+// Queues a finished entry for the sweep (once).
+void Scheduler::finish(EntryList::iterator entry) {
+  entry->slot->finished = true;
+  if (entry->queued) return;
+  entry->queued = true;
+  finished_.push_back(entry);
 }
 
 void Scheduler::destroy(Entry& entry) {
@@ -91,34 +103,42 @@ void Scheduler::destroy(Entry& entry) {
 }
 
 void Scheduler::stop(std::uint64_t id) {
-  for (auto& e : entries_)
-    if (e.id == id) e.slot->finished = true;
+  auto found = by_id_.find(id);
+  if (found != by_id_.end()) finish(found->second);
   sweep();
 }
 
 void Scheduler::stop_owner(const void* owner) {
-  for (auto& e : entries_)
-    if (e.slot->owner == owner) e.slot->finished = true;
+  auto found = by_owner_.find(owner);
+  if (found != by_owner_.end()) {
+    for (EntryList::iterator entry : found->second) finish(entry);
+  }
   sweep();
 }
 
 void Scheduler::stop_all() {
-  for (auto& e : entries_) e.slot->finished = true;
+  for (auto entry = entries_.begin(); entry != entries_.end(); ++entry) finish(entry);
   sweep();
 }
 
 // A coroutine cannot be destroyed while it runs, so finished tasks are removed only when no
-// task is being resumed.
+// task is being resumed. Destroying one may stop or start others: they queue for this loop.
 void Scheduler::sweep() {
   if (resuming_ > 0) return;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->slot->finished) {
-      destroy(*it);
-      it = entries_.erase(it);
-    } else {
-      ++it;
+  ++resuming_;  // no sweep inside this one
+  while (!finished_.empty()) {
+    std::vector<EntryList::iterator> batch;
+    batch.swap(finished_);
+    for (EntryList::iterator entry : batch) {
+      destroy(*entry);
+      auto owned = by_owner_.find(entry->slot->owner);
+      owned->second.erase(entry->owned_at);
+      if (owned->second.empty()) by_owner_.erase(owned);
+      by_id_.erase(entry->id);
+      entries_.erase(entry);
     }
   }
+  --resuming_;
 }
 
 bool Scheduler::due(const Wait& wait) const {
@@ -133,26 +153,31 @@ bool Scheduler::due(const Wait& wait) const {
   return true;
 }
 
+// A pass holds the sweep off (a condition may stop tasks), so no entry leaves the list under it.
 void Scheduler::resume_due() {
   std::int64_t frame = clock_.frame();
+  ++resuming_;
   // Entries started during this pass already ran to their first wait; they wait from this frame.
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     TaskSlot& slot = *it->slot;
     if (slot.finished || slot.wait_frame >= frame) continue;
-    if (due(slot.wait)) resume(*it);
+    if (due(slot.wait)) resume(it);
   }
+  --resuming_;
   sweep();
 }
 
 void Scheduler::resume_end_of_frame() {
   in_end_of_frame_ = true;
   std::int64_t frame = clock_.frame();
+  ++resuming_;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     TaskSlot& slot = *it->slot;
     if (slot.finished || slot.wait.kind != Wait::Kind::EndOfFrame) continue;
     if (slot.wait_frame > frame) continue;
-    resume(*it);
+    resume(it);
   }
+  --resuming_;
   in_end_of_frame_ = false;
   sweep();
 }
@@ -164,8 +189,10 @@ std::size_t Scheduler::count() const {
 }
 
 std::size_t Scheduler::count_owned_by(const void* owner) const {
+  auto found = by_owner_.find(owner);
+  if (found == by_owner_.end()) return 0;
   std::size_t n = 0;
-  for (auto& e : entries_) n += (!e.slot->finished && e.slot->owner == owner) ? 1 : 0;
+  for (EntryList::iterator entry : found->second) n += entry->slot->finished ? 0 : 1;
   return n;
 }
 

@@ -28,7 +28,9 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -139,7 +141,9 @@ std::coroutine_handle<> Task<T>::enter(TaskPromiseBase& child, std::coroutine_ha
   return h;
 }
 
-// The scheduler owns every running task and resumes it when its wait is over.
+// The scheduler owns every running task and resumes it when its wait is over. Starting and
+// stopping a task costs constant time (stop_owner: the owner's own tasks); each frame's passes
+// visit every task once.
 class Scheduler {
  public:
   explicit Scheduler(const Clock& clock) : clock_(clock) {}
@@ -162,17 +166,26 @@ class Scheduler {
   const Clock& clock() const { return clock_; }
 
  private:
+  struct Entry;
+  using EntryList = std::list<Entry>;
+  using OwnedList = std::list<EntryList::iterator>;
   struct Entry {
     std::uint64_t id;
     std::unique_ptr<TaskSlot> slot;
+    OwnedList::iterator owned_at;  // the entry's place in its owner's list
+    bool queued = false;           // in finished_, waiting for the sweep
   };
-  void resume(Entry& entry);
+  void resume(EntryList::iterator entry);
+  void finish(EntryList::iterator entry);
   void destroy(Entry& entry);
   void sweep();
   bool due(const Wait& wait) const;
 
   const Clock& clock_;
-  std::list<Entry> entries_;
+  EntryList entries_;
+  std::unordered_map<std::uint64_t, EntryList::iterator> by_id_;
+  std::unordered_map<const void*, OwnedList> by_owner_;
+  std::vector<EntryList::iterator> finished_;  // finished entries the next sweep removes
   std::uint64_t next_id_ = 1;
   int resuming_ = 0;
   bool in_end_of_frame_ = false;

@@ -205,9 +205,55 @@ const Renderer::CachedText* Renderer::text_texture(const std::string& text, cons
   return &(texts_[key] = c);
 }
 
-void Renderer::draw_text(const std::string& text, const TextStyle& style, const Rect& box, Color c) {
-  if (text.empty() || c.a <= 0) return;
+namespace {
+
+// Texts up to this size are drawn whole without a look; they always fit a texture.
+constexpr std::size_t kShortTextBytes = 512;
+
+// The byte length of the first `chars` characters of UTF-8 text (all of it when shorter).
+std::size_t utf8_prefix(std::string_view text, std::size_t chars) {
+  std::size_t at = 0;
+  for (std::size_t seen = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xc0) == 0x80) continue;  // continuation byte
+    if (seen++ == chars) break;
+  }
+  return at;
+}
+
+// The byte length before the n-th line break (all of the text when it has fewer).
+std::size_t before_line(std::string_view text, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t breaks = 0; at < text.size(); ++at) {
+    if (text[at] == '\n' && ++breaks == n) break;
+  }
+  return at;
+}
+
+}  // namespace
+
+// The start of a long text that can show: one line no wider than twice the screen, or the wrapped
+// lines that fill the screen's height. A name of 100 000 characters would otherwise be rendered
+// whole, into a surface larger than any texture, again in every frame.
+std::size_t Renderer::visible_length(const std::string& text, const TextStyle& style, int wrap) {
+  if (text.size() <= kShortTextBytes) return text.size();
+  TTF_Font* f = font(style.size, style.bold);
+  if (!f) return text.size();
+  const int lines = wrap > 0 ? static_cast<int>(size_.y) / std::max(1, TTF_FontLineSkip(f)) + 2 : 1;
+  const int width = wrap > 0 ? wrap * lines : static_cast<int>(size_.x) * 2;
+  // Every character that shows takes at least a pixel: a first cut without measuring.
+  std::string part = text.substr(0, std::min(utf8_prefix(text, static_cast<std::size_t>(width)),
+                                             before_line(text, static_cast<std::size_t>(lines))));
+  int extent = 0, count = 0;
+  if (TTF_MeasureUTF8(f, part.c_str(), width, &extent, &count) != 0) return part.size();
+  return utf8_prefix(part, static_cast<std::size_t>(count) + 1);
+}
+
+void Renderer::draw_text(const std::string& whole, const TextStyle& style, const Rect& box, Color c) {
+  if (whole.empty() || c.a <= 0) return;
   int wrap = style.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+  const std::size_t shown = visible_length(whole, style, wrap);
+  const std::string cut = shown < whole.size() ? whole.substr(0, shown) : std::string();
+  const std::string& text = shown < whole.size() ? cut : whole;
   const CachedText* t = text_texture(text, style, wrap);
   if (!t) return;
   float w = t->w / text_scale_, h = t->h / text_scale_;

@@ -91,6 +91,7 @@ class Renderer {
   void draw_object(Object& o, float parent_alpha);
   SDL_Texture* texture_for(const Texture& t, int& w, int& h);
   TTF_Font* font(int size, bool bold);
+  std::size_t visible_length(const std::string& text, const TextStyle& style, int wrap);
   const CachedText* text_texture(const std::string& text, const TextStyle& style, int wrap);
   void evict_unused();
   void apply_clip();

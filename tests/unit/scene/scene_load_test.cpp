@@ -140,4 +140,33 @@ TEST_F(SceneLoadTest, AFailedLoadKeepsTheCurrentScene) {
   EXPECT_NE(engine().scenes().last_error().find("Inexistente"), std::string::npos);
 }
 
+// find() remembers its answers; each change of the tree that could change one is seen.
+TEST_F(SceneLoadTest, FindFollowsEveryChangeOfTheTree) {
+  load("A");
+  platform::Engine& e = engine();
+  platform::Object* ir = e.find("Ir");
+  ASSERT_NE(ir, nullptr);
+  EXPECT_EQ(e.find("Novo"), nullptr);
+
+  platform::Object& earlier = find("Base").add_child("Ir");  // before the root "Ir" in tree order
+  EXPECT_EQ(e.find("Ir"), &earlier);
+  platform::Object& novo = find("Base").add_child("Novo");
+  EXPECT_EQ(e.find("Novo"), &novo);
+
+  earlier.set_name("Outro");
+  EXPECT_EQ(e.find("Ir"), ir);
+  EXPECT_EQ(e.find("Outro"), &earlier);
+
+  earlier.destroy();
+  e.settle();
+  EXPECT_EQ(e.find("Outro"), nullptr);
+  novo.set_sibling_index(0);
+  EXPECT_EQ(e.find("Novo"), &novo);
+
+  load("B");
+  EXPECT_EQ(e.find("Ir"), nullptr);
+  EXPECT_EQ(e.find("Novo"), nullptr);
+  EXPECT_NE(e.find("EmB"), nullptr);
+}
+
 }  // namespace

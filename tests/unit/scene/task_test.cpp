@@ -253,6 +253,35 @@ TEST_F(TaskTest, TasksEndWithTheirOwner) {
   }
 }
 
+// The scheduler's own bookkeeping by id and by owner, with several owners side by side.
+TEST_F(TaskTest, StoppingByIdOrOwnerEndsThoseTasksAlone) {
+  platform::Scheduler& s = engine().scheduler();
+  int owner_a = 0, owner_b = 0, ends = 0, steps = 0;
+  const std::uint64_t a1 = s.start(step_every_frame(&ends, &steps), &owner_a);
+  s.start(step_every_frame(&ends, &steps), &owner_a);
+  s.start(step_every_frame(&ends, &steps), &owner_b);
+  engine().run_frames(1);
+  ASSERT_EQ(steps, 3);
+
+  s.stop(a1);
+  s.stop(a1);      // again: nothing
+  s.stop(999999);  // never started: nothing
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(s.count_owned_by(&owner_a), 1u);
+  s.stop_owner(&owner_a);
+  EXPECT_EQ(ends, 2);
+  EXPECT_EQ(s.count_owned_by(&owner_a), 0u);
+  EXPECT_EQ(s.count(), 1u);
+  engine().run_frames(2);
+  EXPECT_EQ(steps, 5);  // owner b's task alone went on
+
+  s.start(step_every_frame(&ends, &steps), &owner_a);  // an owner can start again
+  EXPECT_EQ(s.count_owned_by(&owner_a), 1u);
+  s.stop_all();
+  EXPECT_EQ(ends, 4);
+  EXPECT_EQ(s.count(), 0u);
+}
+
 TEST_F(TaskTest, AnInactiveObjectComesBackWithoutItsTasks) {
   int ends = 0, steps = 0;
   probe("Filho").start_task(step_every_frame(&ends, &steps));

@@ -117,6 +117,27 @@ Rect ink_box(const Picture& a, const Picture& b) {
   return {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0 + 1), static_cast<float>(y1 - y0 + 1)};
 }
 
+// A name of 100 000 characters is rendered only as far as it can show (what that costs is the
+// benchmarks' to measure): what shows is what its start alone shows, wrapped or on one line.
+TEST_F(ScreenshotTest, AVeryLongTextShowsAsItsStartDoes) {
+  std::string long_text;
+  while (long_text.size() < 100000) long_text += "Inglês Básico 7, lição ";
+  auto& label = get<platform::Label>("Aviso");
+  label.set_alignment(platform::HAlign::Left, platform::VAlign::Top);
+  for (const bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "one line");
+    label.set_wrap(wrap);
+    label.set_text("");
+    Picture blank = shot("blank");
+    label.set_text(long_text.substr(0, wrap ? 3000 : 480));  // already past the screen's edge
+    Picture start = shot("start");
+    label.set_text(long_text);
+    Picture whole = shot("whole");
+    EXPECT_EQ(compare(start, whole, {}).outside, 0);
+    EXPECT_GT(compare(whole, blank, {}).outside, 1000) << "something is drawn";
+  }
+}
+
 TEST_F(ScreenshotTest, LabelsAlignWrapAndBreakLinesInTheirColour) {
   auto& label = get<platform::Label>("Aviso");  // a 600 x 80 box at 340, 320; 36 px text
   find("Aviso").set_active(false);
