@@ -33,14 +33,28 @@ void remove_overlay() {
   if (platform::Object* overlay = ControleInfos::CanvasInstanciado()) overlay->destroy();
 }
 
-void mostra_porcentagem(float progresso) {
-  platform::Object* overlay = ControleInfos::CanvasInstanciado();
-  platform::Label* rotulo = overlay ? overlay->get_in_children<platform::Label>() : nullptr;
-  if (!rotulo) return;
-  char texto[48];
-  std::snprintf(texto, sizeof texto, "Carregando... %d%%", static_cast<int>(progresso * 100));
-  rotulo->set_text(texto);
-}
+// The percentage on the loading overlay, a few times a second: each change redraws the screen,
+// and the frames belong to the transfer.
+class Porcentagem {
+ public:
+  void mostra(float progresso) {
+    const auto agora = std::chrono::steady_clock::now();
+    const int valor = static_cast<int>(progresso * 100);
+    if (valor == mostrado_ || (mostrado_ >= 0 && agora - quando_ < std::chrono::milliseconds(250))) return;
+    platform::Object* overlay = ControleInfos::CanvasInstanciado();
+    platform::Label* rotulo = overlay ? overlay->get_in_children<platform::Label>() : nullptr;
+    if (!rotulo) return;
+    char texto[48];
+    std::snprintf(texto, sizeof texto, "Carregando... %d%%", valor);
+    rotulo->set_text(texto);
+    mostrado_ = valor;
+    quando_ = agora;
+  }
+
+ private:
+  int mostrado_ = -1;
+  std::chrono::steady_clock::time_point quando_;
+};
 
 bool renomeia(const std::string& de, const std::string& para) {
   std::error_code erro;
@@ -55,8 +69,9 @@ platform::Task<> acompanha(platform::net::HttpRequest* pedido, bool* parou) {
   const auto limite = std::chrono::seconds(segundos_parado());
   std::uint64_t recebidos = 0;
   auto ultimo = relogio::now();
+  Porcentagem porcentagem;
   while (!pedido->done()) {
-    mostra_porcentagem(pedido->progress());
+    porcentagem.mostra(pedido->progress());
     co_await platform::next_frame();
     if (pedido->bytes_received() != recebidos) {
       recebidos = pedido->bytes_received();

@@ -56,10 +56,13 @@ void Engine::detach(Transfer& transfer) {
 // Keeps performing while body bytes keep arriving and the budget lasts, so that a fast download
 // is not held to one buffer per frame; returns at once when nothing arrived.
 void Engine::pump() {
+  const std::chrono::duration<double, std::milli> budget(options_.pump_budget_ms);
+  pump_until(Clock::now() + std::chrono::duration_cast<Clock::duration>(budget));
+}
+
+void Engine::pump_until(Clock::time_point deadline) {
   if (running_.empty()) return;
-  const auto started = Clock::now();
-  const auto budget = std::chrono::duration<double, std::milli>(options_.pump_budget_ms);
-  pump_deadline_ = started + std::chrono::duration_cast<Clock::duration>(budget);
+  pump_deadline_ = deadline;
   ++pump_number_;
   auto before = bytes_so_far();
   resume_paused();
@@ -71,19 +74,25 @@ void Engine::pump() {
     if (running_.empty() || after == before) return;
     // In milliseconds: the plain difference takes the clock's nanoseconds as its unit, and a
     // poll of that many "milliseconds" held the frame for an hour once a transfer stalled.
-    const std::chrono::duration<double, std::milli> left = budget - (Clock::now() - started);
+    const std::chrono::duration<double, std::milli> left = deadline - Clock::now();
     if (left.count() <= 0) return;
     curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
     before = bytes_so_far();
   }
 }
 
+// The rest of the frame belongs to the transfers: after a first pump, they read for all of it,
+// rather than one more pump's budget after a poll that sleeps while they lie paused.
 void Engine::wait(int timeout_ms) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
   // A transfer added since the last pump has no socket yet: perform first, then poll.
   pump();
-  if (running_.empty() || timeout_ms <= 0) return;
-  curl_multi_poll(multi_, nullptr, 0, timeout_ms, nullptr);
-  pump();
+  while (!running_.empty()) {
+    const std::chrono::duration<double, std::milli> left = end - Clock::now();
+    if (left.count() <= 0) return;
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(left.count()), nullptr);
+    pump_until(end);
+  }
 }
 
 void Engine::resume_paused() {

@@ -29,7 +29,8 @@ class Engine {
   void forget(Transfer& transfer);
 
   void pump();
-  // Sleeps until a transfer's socket is ready (at most timeout_ms), then pumps.
+  // Spends up to timeout_ms on the transfers: reading while data arrives, sleeping on their
+  // sockets while none does.
   void wait(int timeout_ms);
   bool busy() const { return !running_.empty(); }
 
@@ -42,6 +43,9 @@ class Engine {
   bool out_of_time() const { return std::chrono::steady_clock::now() >= pump_deadline_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+  // pump() with this deadline as its budget.
+  void pump_until(Clock::time_point deadline);
   void resume_paused();
   void perform();
   void collect_finished();

@@ -327,14 +327,23 @@ void Renderer::pop_clip() {
   apply_clip();
 }
 
+namespace {
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+}  // namespace
+
 void Renderer::draw_object(Object& o, float parent_alpha) {
   if (!o.active_self() || o.destroying()) return;
   Rect rect = o.screen_rect();
+  // Inside a clip (a scrolled list), a row scrolled out of it draws nothing of its own; its
+  // children are still visited, as they may sit elsewhere.
+  const bool hidden = !clips_.empty() && o.accumulated_rotation() == 0 && !overlaps(clips_.back(), rect);
   bool clip = false;
   for (auto& c : o.components()) {
     auto* w = dynamic_cast<Widget*>(c.get());
     if (!w || !w->enabled()) continue;
-    w->draw(*this, rect, parent_alpha);
+    if (!hidden) w->draw(*this, rect, parent_alpha);
     clip = clip || w->clips_children();
   }
   if (clip) push_clip(rect);
