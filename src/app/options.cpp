@@ -34,6 +34,7 @@ Options:
 Script lines (one per line; "#" starts a comment; quote arguments with spaces):
   wait S                         let S seconds pass
   wait-scene NAME [TIMEOUT]      until a scene NAME is loaded (default 10 s)
+  wait-active OBJECT [TIMEOUT]   until the object is shown (default 10 s)
   wait-pref KEY VALUE [TIMEOUT]  until the preference KEY reads VALUE
   tap OBJECT                     a finger tap at the centre of OBJECT (name or path A/B), once
                                  a newly loaded screen takes taps

@@ -206,6 +206,12 @@ bool ScriptDriver::step() {
                     wait_value_ + "\"");
       }
       break;
+    case Waiting::Active:
+      if (Object* o = find_object(wait_name_); !o || !o->active_in_hierarchy()) {
+        if (now() < deadline_) return true;
+        return fail(wait_name_ + " did not become active");
+      }
+      break;
     case Waiting::Settling:
       // The line that waits runs again once the new screen takes taps.
       if (ctx_.input.settling()) return true;
@@ -326,6 +332,13 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
   if (cmd == "wait-scene") {
     if (a.size() < 2) return fail("wait-scene NAME [TIMEOUT]");
     waiting_ = Waiting::Scene;
+    wait_name_ = a[1];
+    deadline_ = now() + number(arg(2), kDefaultTimeout);
+    return not_a_number.empty() ? true : malformed();
+  }
+  if (cmd == "wait-active") {
+    if (a.size() < 2) return fail("wait-active OBJECT [TIMEOUT]");
+    waiting_ = Waiting::Active;
     wait_name_ = a[1];
     deadline_ = now() + number(arg(2), kDefaultTimeout);
     return not_a_number.empty() ? true : malformed();

@@ -46,7 +46,7 @@ class ScriptDriver {
   static std::vector<std::string> split_arguments(const std::string& line);
 
  private:
-  enum class Waiting { Nothing, Time, Scene, Pref, Settling, Touches };
+  enum class Waiting { Nothing, Time, Scene, Pref, Active, Settling, Touches };
   // A finger's next move: down or up at press_at_, not before `at` (real time) and never in the
   // frame of the move before it.
   struct Touch {

@@ -244,7 +244,9 @@ void DownloadVideo::CliqueDownload(const std::string& strVideo, platform::Object
   mostra_marcadores(btn, false);
   ObjetoGuardado guardado(btn);
   if (platform::Button* b = botao(btn)) b->set_interactable(false);
+  baixando = true;
   start_task(ControleInfos::DownloadVideo([this, guardado, strVideo](bool salvo) {
+    baixando = false;
     platform::Object* b = guardado.get();
     if (platform::Button* bt = botao(b)) bt->set_interactable(true);
     if (salvo) {

@@ -38,6 +38,7 @@ class DownloadVideo : public platform::Component, public service::DownloadVideoA
   int contConteudo = 1;
   std::string id;
   bool carregado = false;  // the catalogue file was read and its first level built
+  bool baixando = false;   // a video's download is running
 
   // The video buttons of the last level-2 or level-3 view, in screen order (the player's next
   // and previous).

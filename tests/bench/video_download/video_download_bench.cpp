@@ -4,8 +4,8 @@
 //   - a folder of 500 videos, 100 of them among the saved video downloads: from the tap on the
 //     folder to the end of the first frame drawn with its level, then the median frame;
 //   - one 500 MB video: from the tap on its button to the file closed and recorded, against
-//     `curl -o` of the same file from the same server right after, and the longest gap between
-//     the starts of two frames while it ran.
+//     `curl -o` of the same file from the same server right after (the medians of three rounds),
+//     and the longest gap between the starts of two frames while it ran (the longest of all).
 // Usage: video_download_bench WORK_FOLDER (the 500 MB file is written below it twice).
 
 #include <algorithm>
@@ -20,6 +20,7 @@
 
 #include "core/ControleInfos.h"
 #include "core/estado.h"
+#include "platform/host/log.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -40,6 +41,7 @@ constexpr int kVideos = 500;
 constexpr int kSalvos = 100;
 constexpr std::uintmax_t kGrande = 500ull * 1000 * 1000;
 constexpr int kQuadrosMedidos = 600;
+constexpr int kRodadas = 3;
 const std::string kGrandeNome = "grande.mp4";
 
 double ms(relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -161,8 +163,8 @@ int main(int argc, char** argv) {
   Medidor m(w);
   w.load("telaVideos");
   for (int i = 0; i < 600 && !botao(w, "Pasta"); ++i) m.quadro();
-  // Taps count once the new screen has settled (platform::InputRouter::kSettleSeconds).
-  for (int i = 0; i < 40; ++i) m.quadro();
+  // Taps count once the new screen has settled.
+  while (w.input().settling()) m.quadro();
   platform::Object* pasta = botao(w, "Pasta");
   if (!pasta) return falha("the catalogue did not open");
 
@@ -188,33 +190,49 @@ int main(int argc, char** argv) {
     quadros.push_back(m.ultimo_custo());
   }
 
-  // The 500 MB video.
-  platform::Object* video = botao(w, kGrandeNome);
-  if (!video) return falha("the big video's button is missing");
-  m.toca(video);
-  m.zera_intervalo();
-  const auto inicio = relogio::now();
-  const std::size_t antes = ControleInfos::StrSaveDown.ListaDownload.size();
-  while (ControleInfos::StrSaveDown.ListaDownload.size() == antes) {
-    m.quadro(false);
-    if (!w.find("CanvasLoading") && ControleInfos::StrSaveDown.ListaDownload.size() == antes)
-      return falha("the big video's download failed");
-  }
-  const double jogador = ms(relogio::now() - inicio);
-  const double maior_intervalo = m.maior_intervalo();
+  // The 500 MB video, three rounds, each the player's download and then curl's; the medians.
   const fs::path baixado = fs::path(raiz).parent_path().parent_path() / "Orlan Videos/Livro Bench/Pasta" / kGrandeNome;
-  if (!fs::exists(baixado) || fs::file_size(baixado) != kGrande) return falha("the downloaded file is not whole");
-  fs::remove(baixado);
-
   const std::string url = escola.http("/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/bench/Pasta/" + kGrandeNome);
   const fs::path destino = trabalho / "curl.mp4";
   const std::string comando = "curl -s -f -o '" + destino.string() + "' '" + url + "'";
-  const auto curl_inicio = relogio::now();
-  if (std::system(comando.c_str()) != 0) return falha("curl failed");
-  const double curl = ms(relogio::now() - curl_inicio);
-  if (fs::file_size(destino) != kGrande) return falha("curl's file is not whole");
-  fs::remove(destino);
+  auto* catalogo = w.engine().find_component<DownloadVideo>();
+  // The size of the file when the download reports it saved (the player, opening next, drops a
+  // file it cannot play, as these bytes are no real video).
+  std::uintmax_t salvo = 0;
+  const int observador = platform::log::add_observer([&](platform::log::Level, std::string_view linha) {
+    if (linha.starts_with("SUCESS ::: ") && fs::exists(baixado)) salvo = fs::file_size(baixado);
+  });
+  std::vector<double> tempos_jogador, tempos_curl, intervalos;
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    platform::Object* video = botao(w, kGrandeNome);
+    if (!video || !catalogo) return falha("the big video's button is missing");
+    m.toca(video);
+    m.zera_intervalo();
+    const auto inicio = relogio::now();
+    do m.quadro(false);
+    while (catalogo->baixando);
+    tempos_jogador.push_back(ms(relogio::now() - inicio));
+    intervalos.push_back(m.maior_intervalo());
+    if (salvo != kGrande) return falha("the downloaded file is not whole");
+    salvo = 0;
+    // As if never downloaded: the record and the file go, the player closes.
+    std::erase_if(ControleInfos::StrSaveDown.ListaDownload, [](const InfosDownload& x) { return x.StrVideo == kGrandeNome; });
+    ControleInfos::SaveDataDown();
+    fs::remove(baixado);
+    w.engine().scenes().unload("CenaVideo");
+    m.quadro(false);
+    while (w.input().settling()) m.quadro(false);
+
+    const auto curl_inicio = relogio::now();
+    if (std::system(comando.c_str()) != 0) return falha("curl failed");
+    tempos_curl.push_back(ms(relogio::now() - curl_inicio));
+    if (fs::file_size(destino) != kGrande) return falha("curl's file is not whole");
+    fs::remove(destino);
+  }
+  platform::log::remove_observer(observador);
   fs::remove(grande);
+  const double jogador = mediana(tempos_jogador), curl = mediana(tempos_curl);
+  const double maior_intervalo = *std::max_element(intervalos.begin(), intervalos.end());
 
   std::printf("video_download_vs_curl_ratio: %.3f x (player %.0f ms, curl %.0f ms)\n", jogador / curl, jogador, curl);
   std::printf("video_download_longest_frame_gap_ms: %.2f ms\n", maior_intervalo);

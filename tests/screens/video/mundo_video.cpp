@@ -102,10 +102,8 @@ std::string MundoVideo::mensagem() {
 }
 
 bool MundoVideo::espera_download() {
-  return w_->run_until([&] {
-    platform::Object* o = w_->find("CanvasLoading");
-    return !o || o->destroying();
-  }, 60);
+  auto* catalogo = w_->engine().find_component<DownloadVideo>();
+  return catalogo && w_->run_until([&] { return !catalogo->baixando; }, 60);
 }
 
 void MundoVideo::grava_registros(const std::vector<InfosDownload>& lista) {

@@ -51,7 +51,7 @@ class MundoVideo : public ::testing::Test {
   bool marcador_visivel(const std::string& rotulo);
   // The text of the newest message box on screen, "" when none.
   std::string mensagem();
-  // Waits until a download started on the catalogue has ended (no loading overlay).
+  // Waits until a download started on the catalogue has ended.
   bool espera_download();
 
   void grava_registros(const std::vector<InfosDownload>& lista);
