@@ -80,8 +80,9 @@ Settings (config file lines "key = value", or --set key=value; "-" may stand for
 
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
   Options o;
+  // An empty value is a mistake (a variable that was not set), never "the default".
   auto need = [&](int& i, std::string_view flag) -> const char* {
-    if (i + 1 >= argc) {
+    if (i + 1 >= argc || argv[i + 1][0] == '\0') {
       error = std::string(flag) + " needs a value";
       return nullptr;
     }

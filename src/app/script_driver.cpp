@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -100,14 +101,37 @@ bool is_within(const Object* inner, const Object* outer) {
 ScriptDriver::ScriptDriver(Context context, std::vector<std::string> lines)
     : ctx_(std::move(context)), lines_(std::move(lines)) {}
 
+// A word that opens a quote, and the line ends before it closes (split_arguments' reading).
+bool ScriptDriver::quote_left_open(const std::string& line) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  for (std::size_t i = 0; i < line.size();) {
+    while (i < line.size() && blank(line[i])) ++i;
+    if (i >= line.size()) break;
+    if (line[i] == '"') {
+      const std::size_t close = line.find('"', i + 1);
+      if (close == std::string::npos) return true;
+      i = close + 1;
+    } else {
+      while (i < line.size() && !blank(line[i])) ++i;
+    }
+  }
+  return false;
+}
+
 std::vector<std::string> ScriptDriver::read_lines(const std::string& path, std::string& error) {
   std::ifstream in(path);
-  if (!in) {
+  if (!in || std::filesystem::is_directory(path)) {
     error = "cannot read the script " + path;
     return {};
   }
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    if (quote_left_open(line)) {
+      error = path + ": line " + std::to_string(lines.size() + 1) + ": a quote is not closed";
+      return {};
+    }
+    lines.push_back(line);
+  }
   return lines;
 }
 

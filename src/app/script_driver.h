@@ -44,6 +44,7 @@ class ScriptDriver {
   // The loaded objects, one per line, indented by depth.
   static std::string dump_tree(platform::Engine& engine);
   static std::vector<std::string> split_arguments(const std::string& line);
+  static bool quote_left_open(const std::string& line);
 
  private:
   enum class Waiting { Nothing, Time, Scene, Pref, Active, Settling, Touches };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/host/install_location.h"
@@ -149,6 +150,10 @@ SettingsError Settings::apply(std::string_view key, std::string_view value) {
 }
 
 SettingsError Settings::read_config(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    return values::join({"the config file ", path, " is a folder"});
+  }
   std::ifstream in(path);
   if (!in) return values::join({"cannot read the config file ", path});
   std::string line;

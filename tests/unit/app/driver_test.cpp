@@ -102,6 +102,7 @@ class DriverTest : public ::testing::Test {
   std::string data_dir() const { return work_.file("data"); }
   std::string shots() const { return work_.path(); }
   std::string file(const std::string& name) const { return work_.file(name); }
+  std::string assets_path() const { return assets_.path(); }
 
  private:
   engine_test::TempFolder assets_, work_;
@@ -271,6 +272,34 @@ TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
   EXPECT_EQ(estante({"--script"}).code, 2);
   Outcome r = estante({"--headless", "--fast-clock", "--assets", file("nowhere"), "--audio-out", "null"});
   EXPECT_EQ(r.code, 2);
+}
+
+// Input that the player would otherwise take silently for something else: each a clear error,
+// exit 2, before anything runs.
+TEST_F(DriverTest, ABadCommandLineOrScriptIsAClearErrorWithExitTwo) {
+  write_file(file("aspas.txt"), "expect-scene Inicio\nexpect-text Titulo \"Olá\n");
+  std::filesystem::create_directories(file("pasta"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const std::vector<std::string> run = {"--headless", "--fast-clock", "--assets", "", "--audio-out", "null"};
+  const Case cases[] = {
+      {"a config that is a folder", {"--config", file("pasta")}, "is a folder"},
+      {"an empty data folder", {"--data-dir", ""}, "--data-dir needs a value"},
+      {"a quote left open", {"--script", file("aspas.txt")}, "line 2: a quote is not closed"},
+      {"a script that is a folder", {"--script", file("pasta")}, "cannot read the script"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = run;
+    args[3] = assets_path();
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Outcome r = estante(args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(DriverTest, HelpAndReadmeExplainEveryFlagScriptLineAndSetting) {
