@@ -299,6 +299,7 @@ void telaPlay::marcaAB() {
   }
   const double b = som->position();
   som->set_loop(*ponto_a_, b);
+  SliderTempo->set_value(static_cast<float>(som->position()));  // the loop may have gone to A
   poe_marca(marcaB, b);
   core::define_rotulo(btAB, kABLimpa);
 }

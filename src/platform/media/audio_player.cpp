@@ -22,6 +22,7 @@ constexpr std::uint64_t meter_id = MpvCore::first_extra_id;
 constexpr const char* meter_filter =
     "@meter:lavfi=[astats=metadata=1:reset=1:measure_perchannel=none:measure_overall=RMS_level]";
 constexpr std::string_view rms_key = "lavfi.astats.Overall.RMS_level";
+constexpr double kAtLoopEnd = 0.05;  // seconds
 
 CoreOptions audio_options(const MediaOutput& output) {
   CoreOptions options;
@@ -201,6 +202,8 @@ void AudioPlayer::set_loop(double a, double b) {
   loop_end_ = std::max(a, b);
   core_->set_property("ab-loop-a", loop_start_);
   core_->set_property("ab-loop-b", loop_end_);
+  // mpv ends the file, instead of looping, when playback starts standing at B: go to A first.
+  if (ready() && std::abs(position() - loop_end_) < kAtLoopEnd) core_->seek(loop_start_);
 }
 
 void AudioPlayer::clear_loop() {

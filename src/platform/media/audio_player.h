@@ -54,7 +54,7 @@ class AudioPlayer {
   double speed() const { return speed_; }
 
   // Plays a..b (media seconds, either order) over and over, joined without a gap, until cleared.
-  // A load clears it: a loop belongs to its track.
+  // Standing at b, it goes to a at once. A load clears it: a loop belongs to its track.
   void set_loop(double a, double b);
   void clear_loop();
   bool looping() const { return looping_; }

@@ -8,7 +8,8 @@
 // the clock) on a sweep whose frequency tells the media time of each stretch of output:
 // - speed_change_to_pcm_ms: a change from 1.25 to 1.5 on a track held at 2 s, which then plays
 //   on; the media time from the track's position at the tap to the first output at the new
-//   tempo. (The untimed output runs ahead of any tap made while it plays.)
+//   tempo (below 0: the new tempo starts that much before the tap's position, which is heard
+//   again). (The untimed output runs ahead of any tap made while it plays.)
 // - ab_seam_error_ms: an A-B loop from 2 s to 4 s; the audio missing or repeated where the output
 //   joins B to A, the largest over the seams of four loops or more.
 

@@ -161,6 +161,9 @@ TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
   EXPECT_NEAR(a, 2, 0.25);
   EXPECT_NEAR(b, 4, 0.25);
   EXPECT_LT(w().find("marcaA")->screen_rect().x, w().find("marcaB")->screen_rect().x);
+  // Standing at B, the loop starts from A (played on from B, libmpv would end the track).
+  EXPECT_NEAR(p().som->position(), a, 0.05);
+  EXPECT_NEAR(barra.value(), a, 0.05);
 
   ASSERT_TRUE(w().tap("btPlay"));
   // Four loops' worth of samples (16-bit mono at 44.1 kHz), then next.

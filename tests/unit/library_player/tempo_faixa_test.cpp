@@ -24,9 +24,8 @@ TEST(TempoFaixa, LabelsAreMinutesAndSecondsWithinTheHour) {
 }
 
 TEST(TempoFaixa, TheTotalOfAClipFollowsTheRoundingOfItsLength) {
-  telaPlay tela;  // no labels: transHr only returns the text
-  EXPECT_EQ(tela.transHr(static_cast<double>(library::segundos_inteiros(59.5)), 2), "01:00");
-  EXPECT_EQ(tela.transHr(static_cast<double>(library::segundos_inteiros(58.5)), 2), "00:58");
+  EXPECT_EQ(library::formata_tempo(library::segundos_inteiros(59.5)), "01:00");
+  EXPECT_EQ(library::formata_tempo(library::segundos_inteiros(58.5)), "00:58");
   EXPECT_EQ(telaPlay::duas_casas("7"), "07");
   EXPECT_EQ(telaPlay::duas_casas("12"), "12");
 }
