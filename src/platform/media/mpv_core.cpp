@@ -16,6 +16,7 @@ namespace {
 // Reply tags keep the replies of loads and seeks apart; the low bits carry the generation.
 constexpr std::uint64_t load_tag = 1ull << 60;
 constexpr std::uint64_t seek_tag = 2ull << 60;
+constexpr std::uint64_t duration_tag = 3ull << 60;
 constexpr std::uint64_t tag_mask = 0xfull << 60;
 
 enum Observed : std::uint64_t { TimePos = 1, Duration, EofReached, FrameCount, FrameRate, Pause };
@@ -224,8 +225,15 @@ void MpvCore::handle_event(const mpv_event& event) {
       current_entry_ = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
       break;
     case MPV_EVENT_FILE_LOADED:
-      if (current_file_is_ours() && state_.phase == PlaybackState::Phase::Loading)
+      if (current_file_is_ours() && state_.phase == PlaybackState::Phase::Loading) {
         state_.phase = PlaybackState::Phase::Loaded;
+        // A change event is not enough: when the same track loads again and this thread drains
+        // its events late, the core finds the same length as last told and reports no change.
+        mpv_get_property_async(handle_, duration_tag | load_generation_, "duration", MPV_FORMAT_DOUBLE);
+      }
+      break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+      handle_duration_reply(event);
       break;
     case MPV_EVENT_PLAYBACK_RESTART:
       if (seek_replied_) seeking_ = false;
@@ -254,6 +262,12 @@ void MpvCore::handle_reply(const mpv_event& event) {
     return;
   }
   expected_entry_ = entry_id_of_reply(*static_cast<const mpv_event_command*>(event.data));
+}
+
+void MpvCore::handle_duration_reply(const mpv_event& event) {
+  if (event.reply_userdata != (duration_tag | load_generation_) || event.error < 0) return;
+  const auto* property = static_cast<const mpv_event_property*>(event.data);
+  if (property->format == MPV_FORMAT_DOUBLE) state_.duration = *static_cast<const double*>(property->data);
 }
 
 void MpvCore::handle_end(const mpv_event& event) {

@@ -78,6 +78,7 @@ class MpvCore {
   void handle_event(const mpv_event& event);
   void handle_reply(const mpv_event& event);
   void handle_end(const mpv_event& event);
+  void handle_duration_reply(const mpv_event& event);
   void handle_property(std::uint64_t id, const mpv_event_property& property);
   bool current_file_is_ours() const;
 

@@ -19,7 +19,7 @@ namespace {
   X(mpv_client_api_version) X(mpv_error_string) X(mpv_free) X(mpv_create) X(mpv_initialize)           \
   X(mpv_terminate_destroy) X(mpv_set_option_string) X(mpv_command) X(mpv_command_async)               \
   X(mpv_set_property) X(mpv_set_property_string) X(mpv_set_property_async) X(mpv_get_property)        \
-  X(mpv_get_property_string) X(mpv_observe_property) X(mpv_request_log_messages) X(mpv_wait_event)    \
+  X(mpv_get_property_async) X(mpv_get_property_string) X(mpv_observe_property) X(mpv_request_log_messages) X(mpv_wait_event)    \
   X(mpv_set_wakeup_callback) X(mpv_free_node_contents) X(mpv_render_context_create)                   \
   X(mpv_render_context_set_update_callback) X(mpv_render_context_update)                              \
   X(mpv_render_context_render) X(mpv_render_context_free)
@@ -144,6 +144,9 @@ int mpv_set_property_async(mpv_handle* ctx, uint64_t reply_userdata, const char*
 }
 int mpv_get_property(mpv_handle* ctx, const char* name, mpv_format format, void* data) {
   return api()->mpv_get_property(ctx, name, format, data);
+}
+int mpv_get_property_async(mpv_handle* ctx, uint64_t reply_userdata, const char* name, mpv_format format) {
+  return api()->mpv_get_property_async(ctx, reply_userdata, name, format);
 }
 char* mpv_get_property_string(mpv_handle* ctx, const char* name) {
   return api()->mpv_get_property_string(ctx, name);

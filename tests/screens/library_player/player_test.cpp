@@ -263,7 +263,7 @@ TEST_F(PlayerRapido, AtTheEndOfATrackTheNextFollowsOrWithRepeatTheSameAgain) {
   });
   EXPECT_GE(recomecos, 3) << "repeat on: the same track again and again; now ready " << p.som->ready()
                           << ", finished " << p.som->finished() << ", at " << p.som->position() << " of "
-                          << p.som->length() << ", tasks " << p.running_tasks();
+                          << p.som->length() << ", failed " << p.som->failed() << ", tasks " << p.running_tasks();
   EXPECT_EQ(p.contSom, com_repeticao);
 }
 
