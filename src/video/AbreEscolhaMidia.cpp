@@ -1,7 +1,7 @@
 #include "video/AbreEscolhaMidia.h"
 
 #include "core/Estaticos.h"
-#include "platform/scene/engine.h"
+#include "core/kit.h"
 #include "platform/widgets/label.h"
 #include "video/lista_videos.h"
 
@@ -16,8 +16,8 @@ void AbreEscolhaMidia::start() {
   if (TextoTroca) TextoTroca->set_text(Estaticos::TIPOdeMIDIA() != Estaticos::AUDIO ? "Vídeo" : "Áudio");
   if (!Estaticos::AbriuEscolha()) {
     Estaticos::SetAbriuEscolha(true);
-    start_task(video::PedeListaVideos());
+    start_task(video::PedeListaVideos(core::Tela(*this)));
   }
 }
 
-void AbreEscolhaMidia::Troca() { platform::Engine::current()->instantiate(TelaEscolha); }
+void AbreEscolhaMidia::Troca() { core::Tela(*this).instancia(TelaEscolha); }

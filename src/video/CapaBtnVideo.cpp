@@ -4,10 +4,9 @@
 
 #include "core/ControleInfos.h"
 #include "core/ControlePlayer.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/scene/object.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
 
 void CapaBtnVideo::describe(platform::Fields& f) {
   f.component("TxtNum", TxtNum);
@@ -18,10 +17,11 @@ void CapaBtnVideo::handlers(platform::Handlers& h) { h.add("Clique", [this] { Cl
 
 void CapaBtnVideo::Clique() {
   const std::string id = object().name();
-  Prefs::SetString("IdDownload", id);
+  core::Tela tela(*this);
+  tela.grava(chaves::IdDownload, id);
   int numero = 0;
   std::from_chars(id.data(), id.data() + id.size(), numero);
   ControlePlayer::IDVideoDownload = numero;
   ControleInfos::StrIDLIvro = id;
-  service::carrega_cena("telaVideos");
+  tela.carrega_cena("telaVideos");
 }

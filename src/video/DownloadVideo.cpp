@@ -4,17 +4,15 @@
 #include "core/ControleMensagem.h"
 #include "core/Estaticos.h"
 #include "core/ControlePlayer.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "core/video_caminhos.h"
 #include "library/clickLoadUsuarioA.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
-#include "platform/host/settings.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
 #include "video/capa_video.h"
 
 namespace {
@@ -63,9 +61,8 @@ bool ja_baixado_neste_livro(const std::string& s) {
 }
 
 // "file://" + the catalogue file's path, each path segment percent-encoded.
-std::string endereco_do_catalogo(const std::string& id) {
-  const platform::Settings* s = platform::Engine::current()->services().settings;
-  std::string pasta = s ? s->asset_folder : std::string();
+std::string endereco_do_catalogo(const core::Tela& tela, const std::string& id) {
+  std::string pasta = tela.plataforma().asset_folder;
   if (!pasta.empty() && pasta.back() != '/') pasta += '/';
   return "file://" + core::video::codifica_segmentos(pasta + id + ".json", true);
 }
@@ -75,7 +72,7 @@ std::string endereco_do_catalogo(const std::string& id) {
 void DownloadVideo::describe(platform::Fields& f) {
   f.text("BtnPasta", BtnPasta);
   f.text("BtnVideo", BtnVideo);
-  f.object("BoxBotoes", BoxBotoes);
+  f.required("BoxBotoes", BoxBotoes);
   f.component("TxtTitulo", TxtTitulo);
   f.object("Loading", Loading);
   f.object("CapaLivro", CapaLivro);
@@ -96,43 +93,41 @@ void DownloadVideo::reset() {
 void DownloadVideo::start() {
   if (Estaticos::OnLine() && ControlePlayer::Video) {
     // One file, never a folder: nothing below it is touched.
-    const platform::Settings* s = platform::Engine::current()->services().settings;
-    const std::string online = (s ? s->data_folder : std::string()) + "/OrlanVideos/Online";
+    const std::string online = core::Tela(*this).plataforma().data_folder + "/OrlanVideos/Online";
     if (platform::files::is_file(online)) platform::files::remove_file(online);
   }
   ControleInfos::LoadSave();
   ControleInfos::LoadSaveDownload();
-  id = Prefs::GetString("IdDownload");
+  id = core::Tela(*this).le(chaves::IdDownload);
   contConteudo = 1;
-  if (CapaLivro) start_task(video::capa_video(*CapaLivro, id));
+  if (CapaLivro) start_task(video::capa_video(core::Tela(*this), *CapaLivro, id));
   start_task(TarefaArquivo());
 }
 
 platform::Task<> DownloadVideo::TarefaArquivo() {
   platform::log::info("ID ::: " + id);
-  platform::net::HttpClient* http = platform::Engine::current()->services().http;
+  core::Tela tela(*this);
+  platform::net::HttpClient* http = tela.cliente_http();
   if (!core::video::id_decimal(id) || !http) {
     platform::log::error("CATALOGO ::: livro inválido " + id);
     avisa_incompleto();
     co_return;
   }
-  std::shared_ptr<platform::net::HttpRequest> pedido = http->get_text(endereco_do_catalogo(id));
-  platform::net::HttpRequest* espera = pedido.get();
-  co_await platform::until([espera] { return espera->done(); });
+  auto pedido = co_await platform::until_done(http->get_text(endereco_do_catalogo(tela, id)));
   if (pedido->failed()) platform::log::error("CATALOGO ::: " + pedido->error());
   respJson = video::le_catalogo(pedido->failed() ? std::string() : pedido->text());
   instaciaBtnPasta();
 }
 
 void DownloadVideo::avisa_incompleto() {
-  service::esconde(Loading);
+  core::esconde(Loading);
   if (aviso_mostrado_) return;
   aviso_mostrado_ = true;
   ControleMensagem::InstanciaMsg(kMsgCatalogo);
 }
 
 platform::Object* DownloadVideo::novo_botao(const std::string& modelo, const std::string& rotulo) {
-  platform::Object* b = platform::Engine::current()->instantiate(modelo, BoxBotoes);
+  platform::Object* b = core::Tela(*this).instancia(modelo, BoxBotoes);
   if (b) define_rotulo(b, rotulo);
   return b;
 }
@@ -168,7 +163,7 @@ void DownloadVideo::instaciaBtnPasta() {
     platform::Object* b = novo_botao(BtnPasta, s);
     if (!b) continue;
     // A single video opens no folder: the folder button's arrow would promise one.
-    service::esconde(b->child(kSeta));
+    core::esconde(b->child(kSeta));
     ao_tocar(b, [this, s] { CliqueDownload(s, nullptr); });
     cada_marcador(b, [this, s](platform::Object* m) {
       ObjetoGuardado marcador(m);
@@ -176,7 +171,7 @@ void DownloadVideo::instaciaBtnPasta() {
     });
   }
   carregado = true;
-  service::esconde(Loading);
+  core::esconde(Loading);
   if (!respJson.inteiro) avisa_incompleto();
 }
 
@@ -238,7 +233,7 @@ void DownloadVideo::CliqueDownload(const std::string& strVideo, platform::Object
   if (!ControleInfos::DigitouSenha) {
     GuardaBtn = ObjetoGuardado(btn);
     GuardaStr = strVideo;
-    platform::Engine::current()->scenes().load("telaSenhaLoginVideo", platform::LoadMode::Additive);
+    core::Tela(*this).carrega_por_cima("telaSenhaLoginVideo");
     return;
   }
   mostra_marcadores(btn, false);
@@ -259,7 +254,7 @@ void DownloadVideo::CliqueDownload(const std::string& strVideo, platform::Object
 
 void DownloadVideo::cliqueVideo(const std::string& strVideo) {
   ControleInfos::StrVideo = strVideo;
-  platform::Engine::current()->scenes().load("CenaVideo", platform::LoadMode::Additive);
+  core::Tela(*this).carrega_por_cima("CenaVideo");
 }
 
 void DownloadVideo::Voltar() {
@@ -272,6 +267,6 @@ void DownloadVideo::Voltar() {
     instaciaBtnPasta();
     contConteudo = 1;
   } else {
-    service::carrega_cena("download");
+    core::Tela(*this).carrega_cena("download");
   }
 }

@@ -3,11 +3,9 @@
 #include "core/ControleLivros.h"
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
-#include "platform/scene/engine.h"
+#include "core/kit.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/image.h"
-#include "service/tela.h"
 
 void EscolhaTipoMidia::describe(platform::Fields& f) {
   f.component("Mostradenovo", Mostradenovo);
@@ -21,7 +19,7 @@ void EscolhaTipoMidia::handlers(platform::Handlers& h) {
 }
 
 void EscolhaTipoMidia::start() {
-  const int midia = Prefs::GetInt("Midia");
+  const int midia = core::Tela(*this).le(chaves::Midia);
   if (imagens.size() < 2) return;
   for (int i = 0; i < 2 && i < static_cast<int>(botoes.size()); ++i) {
     auto* imagem = botoes[static_cast<std::size_t>(i)] ? botoes[static_cast<std::size_t>(i)]->get<platform::Image>() : nullptr;
@@ -30,15 +28,13 @@ void EscolhaTipoMidia::start() {
 }
 
 void EscolhaTipoMidia::Escolheu(int tipo) {
+  core::Tela tela(*this);
   ControleLivros::ZerarLista();
   Estaticos::SetTIPOdeMIDIA(tipo);
   ControlePlayer::Video = tipo == 1;
-  if (tipo == 1)
-    service::carrega_cena(platform::Engine::current()->scenes().current_name());
-  else
-    service::carrega_cena("telaLivros");
-  Prefs::SetInt("Midia", tipo);
-  Prefs::SetInt("MostraMidia", Mostradenovo && Mostradenovo->is_on() ? 1 : 0);
+  tela.carrega_cena(tipo == 1 ? tela.cena_atual() : "telaLivros");
+  tela.grava(chaves::Midia, tipo);
+  tela.grava(chaves::MostraMidia, Mostradenovo && Mostradenovo->is_on() ? 1 : 0);
 }
 
 void EscolhaTipoMidia::Fechar() { object().destroy(); }

@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "core/ControleInfos.h"
-#include "core/Prefs.h"
+#include "core/kit.h"
 #include "platform/host/log.h"
-#include "platform/scene/engine.h"
 #include "platform/widgets/label.h"
-#include "service/tela.h"
 #include "video/CapaBtnVideo.h"
 #include "video/capa_video.h"
 
@@ -25,7 +23,7 @@ std::vector<InfoTempVideo> conta_videos_por_livro() {
 
 void MeusDownloadsVideo::describe(platform::Fields& f) {
   f.text("CapaBtn", CapaBtn);
-  f.object("BoxLivros", BoxLivros);
+  f.required("BoxLivros", BoxLivros);
   f.object("CanvasSenha", CanvasSenha);
   f.object("CanvasAjuda", CanvasAjuda);
   f.object("GOMsg", GOMsg);
@@ -48,14 +46,14 @@ void MeusDownloadsVideo::contarLivros() {
   platform::log::info("contarLivros ::: " + std::to_string(total));
   if (total == 0) {
     platform::log::info("NAO TEM livro");
-    service::mostra(GOMsg);
+    core::mostra(GOMsg);
     return;
   }
   platform::log::info("TEM livro");
-  service::esconde(GOMsg);
+  core::esconde(GOMsg);
   listaTempDownload = conta_videos_por_livro();
   for (const InfoTempVideo& livro : listaTempDownload) {
-    platform::Object* botao = platform::Engine::current()->instantiate(CapaBtn, BoxLivros);
+    platform::Object* botao = core::Tela(*this).instancia(CapaBtn, BoxLivros);
     if (!botao) continue;
     botao->set_name(livro.StrID);
     if (auto* capa = botao->get<CapaBtnVideo>()) {
@@ -68,16 +66,16 @@ void MeusDownloadsVideo::contarLivros() {
 
 platform::Task<> MeusDownloadsVideo::Capa(std::string id, platform::Object* CapaLivro) {
   platform::log::info("CAPA >>>>>>>> ");
-  return video::capa_video(*CapaLivro, std::move(id));
+  return video::capa_video(core::Tela(*this), *CapaLivro, std::move(id));
 }
 
 void MeusDownloadsVideo::CliqueMenu(int id) {
   switch (id) {
-    case 0: service::carrega_cena("download"); break;
-    case 1: service::carrega_cena("telaLivrosVideo"); break;
+    case 0: core::Tela(*this).carrega_cena("download"); break;
+    case 1: core::Tela(*this).carrega_cena("telaLivrosVideo"); break;
     case 2:
-      Prefs::SetString("ativaVolta", "1");
-      service::carrega_cena("telaLogin");
+      core::Tela(*this).grava(chaves::ativaVolta, "1");
+      core::Tela(*this).carrega_cena("telaLogin");
       break;
     default: break;
   }
@@ -87,4 +85,4 @@ void MeusDownloadsVideo::CliqueAjuda() {
   if (CanvasAjuda) CanvasAjuda->set_active(!CanvasAjuda->active_self());
 }
 
-void MeusDownloadsVideo::SenhaAdm() { service::mostra(CanvasSenha); }
+void MeusDownloadsVideo::SenhaAdm() { core::mostra(CanvasSenha); }

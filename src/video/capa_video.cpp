@@ -4,7 +4,6 @@
 #include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 
 namespace video {
@@ -15,18 +14,13 @@ const char* verdade(bool v) { return v ? "True" : "False"; }
 
 }  // namespace
 
-platform::Task<> capa_video(platform::Object& alvo, std::string id) {
-  platform::net::HttpClient* http = platform::Engine::current()->services().http;
+platform::Task<> capa_video(core::Tela tela, platform::Object& alvo, std::string id) {
+  platform::net::HttpClient* http = tela.cliente_http();
   if (!http) co_return;
-  const core::Tela tela(platform::Engine::current());
-  std::shared_ptr<platform::net::HttpRequest> servidor = http->get_picture(content::endereco_capa_servidor(tela, id));
-  platform::net::HttpRequest* espera = servidor.get();
-  co_await platform::until([espera] { return espera->done(); });
+  auto servidor = co_await platform::until_done(http->get_picture(content::endereco_capa_servidor(tela, id)));
   // An error-status answer carries no picture: it is read from the cache like a failed transfer.
   if (servidor->failed()) {
-    std::shared_ptr<platform::net::HttpRequest> local = http->get_picture(content::endereco_capa_local(tela, id));
-    platform::net::HttpRequest* espera_local = local.get();
-    co_await platform::until([espera_local] { return espera_local->done(); });
+    auto local = co_await platform::until_done(http->get_picture(content::endereco_capa_local(tela, id)));
     platform::log::info(std::string("WWWW :::: ") + verdade(local->failed()));
     if (local->failed() || !content::mostra_capa(alvo, local->picture())) alvo.destroy();
     co_return;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/kit.h"
 #include "platform/scene/task.h"
 
 namespace platform {
@@ -13,6 +14,6 @@ class Object;
 
 namespace video {
 
-platform::Task<> capa_video(platform::Object& alvo, std::string id);
+platform::Task<> capa_video(core::Tela tela, platform::Object& alvo, std::string id);
 
 }  // namespace video

@@ -1,10 +1,8 @@
 #include "video/lista_videos.h"
 
 #include "core/Estaticos.h"
-#include "core/Prefs.h"
 #include "platform/host/log.h"
 #include "platform/net/http.h"
-#include "platform/scene/engine.h"
 #include "service/enderecos.h"
 
 namespace video {
@@ -20,12 +18,10 @@ std::vector<std::string> linhas_da_lista(const std::string& corpo) {
   }
 }
 
-platform::Task<> PedeListaVideos() {
-  platform::Services& servicos = platform::Engine::current()->services();
-  if (!servicos.http || !servicos.settings) co_return;
-  std::shared_ptr<platform::net::HttpRequest> pedido = servicos.http->get_text(service::url_modulov(*servicos.settings));
-  platform::net::HttpRequest* espera = pedido.get();
-  co_await platform::until([espera] { return espera->done(); });
+platform::Task<> PedeListaVideos(core::Tela tela) {
+  platform::net::HttpClient* http = tela.cliente_http();
+  if (!http) co_return;
+  auto pedido = co_await platform::until_done(http->get_text(service::url_modulov(tela.ajustes())));
   if (pedido->transport_failed()) {
     platform::log::error("Erro:: " + pedido->error());
     co_return;
@@ -35,7 +31,7 @@ platform::Task<> PedeListaVideos() {
     platform::log::error("Erro:: " + pedido->error() + " (lista de vídeos mantida)");
     co_return;
   }
-  Prefs::SetString("LivrosLista", pedido->text());
+  tela.grava(chaves::LivrosLista, pedido->text());
   Estaticos::SetLivrosVideo(linhas_da_lista(pedido->text()));
 }
 

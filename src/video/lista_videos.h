@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kit.h"
 #include "platform/scene/task.h"
 
 namespace video {
@@ -15,6 +16,6 @@ std::vector<std::string> linhas_da_lista(const std::string& corpo);
 
 // Requests the list; an answer with a good status replaces the stored list, a failed transfer or
 // an error status only logs.
-platform::Task<> PedeListaVideos();
+platform::Task<> PedeListaVideos(core::Tela tela);
 
 }  // namespace video

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/Estaticos.h"
+#include "core/kit.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
 #include "platform/widgets/renderer.h"
@@ -42,7 +43,8 @@ void TrocaImgPorMidia::start() {
       imagem->set_sprite(escolhe(Imagens));
     } else if (auto* bruta = object().get<platform::RawImage>()) {
       // A raw image takes the same sprite as a texture (there is none to draw without a renderer).
-      if (platform::Renderer* r = platform::Engine::current()->services().renderer) bruta->set_texture(r->sprite(escolhe(Imagens)));
+      platform::Engine* engine = core::Tela(*this).engine();
+      if (platform::Renderer* r = engine ? engine->services().renderer : nullptr) bruta->set_texture(r->sprite(escolhe(Imagens)));
     }
     return;
   }
