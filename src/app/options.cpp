@@ -13,7 +13,7 @@ Usage:
           [--assets DIR] [--set KEY=VALUE ...]
   estante --data-dir DIR --prefs dump
   estante --data-dir DIR --prefs get KEY
-  estante --data-dir DIR --prefs set KEY text|int|float VALUE
+  estante --data-dir DIR --prefs set KEY text|int|integer|float|real VALUE
 
 Options:
   --data-dir DIR        the private data folder (preferences, credentials, cover cache, log)

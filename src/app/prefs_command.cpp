@@ -50,21 +50,21 @@ int run_prefs_command(const std::string& data_dir, const std::vector<std::string
     auto whole = [&] { return !value.empty() && *end == 0 && errno == 0; };
     errno = 0;
     if (kind == "text") ok = prefs->set_string(key, value);
-    else if (kind == "int") {
+    else if (kind == "int" || kind == "integer") {
       long long v = std::strtoll(value.c_str(), &end, 10);
       if (whole() && v >= INT32_MIN && v <= INT32_MAX) ok = prefs->set_integer(key, static_cast<std::int32_t>(v));
-    } else if (kind == "float") {
+    } else if (kind == "float" || kind == "real") {
       float v = std::strtof(value.c_str(), &end);
       if (whole()) ok = prefs->set_real(key, v);
     }
     if (!ok) {
-      std::fprintf(stderr, "estante: --prefs set KEY text|int|float VALUE\n");
+      std::fprintf(stderr, "estante: --prefs set KEY text|int|integer|float|real VALUE\n");
       return 2;
     }
     prefs->flush();
     return 0;
   }
-  std::fprintf(stderr, "estante: --prefs dump | get KEY | set KEY text|int|float VALUE\n");
+  std::fprintf(stderr, "estante: --prefs dump | get KEY | set KEY text|int|integer|float|real VALUE\n");
   return 2;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// estante --data-dir DIR --prefs dump | get KEY | set KEY text|int|float VALUE
+// estante --data-dir DIR --prefs dump | get KEY | set KEY text|int|integer|float|real VALUE (the dump's kind names serve too)
 
 #include <string>
 #include <vector>

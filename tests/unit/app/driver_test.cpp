@@ -115,7 +115,10 @@ TEST_F(DriverTest, PreferencesAreSetReadAndDumped) {
   for (const char* bad_int : {"quarenta", "", "4x", "99999999999"})
     EXPECT_EQ(estante({"--prefs", "set", "idade", "int", bad_int}).code, 2) << bad_int;
   EXPECT_EQ(estante({"--prefs", "set", "volume", "float", ""}).code, 2);
-  EXPECT_EQ(estante({"--prefs", "set", "idade", "real", "1"}).code, 2);
+  // The kinds as the dump names them serve as well, so a dumped line can be set back.
+  EXPECT_EQ(estante({"--prefs", "set", "livros", "integer", "3"}).code, 0);
+  EXPECT_EQ(estante({"--prefs", "set", "brilho", "real", "0.25"}).code, 0);
+  EXPECT_EQ(estante({"--prefs", "set", "idade", "inteiro", "1"}).code, 2);
 
   Outcome got = estante({"--prefs", "get", "nome"});
   EXPECT_EQ(got.code, 0);
@@ -124,7 +127,8 @@ TEST_F(DriverTest, PreferencesAreSetReadAndDumped) {
 
   Outcome dump = estante({"--prefs", "dump"});
   EXPECT_EQ(dump.code, 0);
-  EXPECT_EQ(dump.out, "idade\tinteger\t42\nnome\ttext\tAna Lúcia\nvolume\treal\t0.5\n");
+  EXPECT_EQ(dump.out,
+            "brilho\treal\t0.25\nidade\tinteger\t42\nlivros\tinteger\t3\nnome\ttext\tAna Lúcia\nvolume\treal\t0.5\n");
 }
 
 TEST_F(DriverTest, APassingScriptExitsZero) {
