@@ -18,9 +18,9 @@ void veSeEntrou::describe(platform::Fields& f) {
 }
 
 void veSeEntrou::handlers(platform::Handlers& h) {
-  h.add("fechaMEM", [this] { fechaMEM(); });
-  h.add("ContinuarComMemoriaBaixa", [this] { ContinuarComMemoriaBaixa(); });
-  h.add("ConfereRedirecionamento", [this] { ConfereRedirecionamento(); });
+  h.add("fechaMEM", &veSeEntrou::fechaMEM);
+  h.add("ContinuarComMemoriaBaixa", &veSeEntrou::ContinuarComMemoriaBaixa);
+  h.add("ConfereRedirecionamento", &veSeEntrou::ConfereRedirecionamento);
 }
 
 void veSeEntrou::awake() {

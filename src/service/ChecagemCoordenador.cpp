@@ -17,7 +17,7 @@ void ChecagemCoordenador::describe(platform::Fields& f) {
   f.component("BotaoVoltar", BotaoVoltar);
 }
 
-void ChecagemCoordenador::handlers(platform::Handlers& h) { h.add("CliqueOk", [this] { CliqueOk(); }); }
+void ChecagemCoordenador::handlers(platform::Handlers& h) { h.add("CliqueOk", &ChecagemCoordenador::CliqueOk); }
 
 void ChecagemCoordenador::start() {
   if (preenche_usuario() && Usuario) Usuario->set_text(core::Tela(*this).le(chaves::usuario));

@@ -15,7 +15,7 @@ void Login2::describe(platform::Fields& f) {
 
 void Login2::handlers(platform::Handlers& h) {
   ChecagemCoordenador::handlers(h);
-  h.add("Voltar", [this] { Voltar(); });
+  h.add("Voltar", &Login2::Voltar);
 }
 
 void Login2::Voltar() {

@@ -12,7 +12,7 @@ void LoginVideo::describe(platform::Fields& f) {
 
 void LoginVideo::handlers(platform::Handlers& h) {
   ChecagemCoordenador::handlers(h);
-  h.add("Voltar", [this] { Voltar(); });
+  h.add("Voltar", &LoginVideo::Voltar);
 }
 
 void LoginVideo::Voltar() { core::Tela(*this).descarrega_cena(kCena); }

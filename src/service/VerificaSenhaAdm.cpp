@@ -19,8 +19,8 @@ void VerificaSenhaAdm::describe(platform::Fields& f) {
 }
 
 void VerificaSenhaAdm::handlers(platform::Handlers& h) {
-  h.add("VerificaSenha", [this] { VerificaSenha(); });
-  h.add("Voltar", [this] { Voltar(); });
+  h.add("VerificaSenha", &VerificaSenhaAdm::VerificaSenha);
+  h.add("Voltar", &VerificaSenhaAdm::Voltar);
 }
 
 void VerificaSenhaAdm::VerificaSenha() {

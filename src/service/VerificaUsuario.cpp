@@ -17,8 +17,8 @@ void VerificaUsuario::describe(platform::Fields& f) {
 
 void VerificaUsuario::handlers(platform::Handlers& h) {
   ChecagemCoordenador::handlers(h);
-  h.add("TrocaArmazenamento", [this] { TrocaArmazenamento(); });
-  h.add("Voltar", [this] { Voltar(); });
+  h.add("TrocaArmazenamento", &VerificaUsuario::TrocaArmazenamento);
+  h.add("Voltar", &VerificaUsuario::Voltar);
 }
 
 void VerificaUsuario::TrocaArmazenamento() { core::mostra(CanvasSenha); }

@@ -20,9 +20,9 @@ void telaLogin::describe(platform::Fields& f) {
 }
 
 void telaLogin::handlers(platform::Handlers& h) {
-  h.add("send", [this] { send(); });
-  h.add("voltar", [this] { voltar(); });
-  h.add("espera", [this] { espera(); });
+  h.add("send", &telaLogin::send);
+  h.add("voltar", &telaLogin::voltar);
+  h.add("espera", &telaLogin::espera);
 }
 
 void telaLogin::start() {

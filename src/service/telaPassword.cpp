@@ -17,7 +17,7 @@ void telaPassword::describe(platform::Fields& f) {
   f.object("btCreate", btCreate);
 }
 
-void telaPassword::handlers(platform::Handlers& h) { h.add("criaSenha", [this] { criaSenha(); }); }
+void telaPassword::handlers(platform::Handlers& h) { h.add("criaSenha", &telaPassword::criaSenha); }
 
 void telaPassword::criaSenha() {
   senha1 = core::texto_do_campo(inputSenha1);

@@ -18,9 +18,9 @@ void telaSenhaAdm::describe(platform::Fields& f) {
 }
 
 void telaSenhaAdm::handlers(platform::Handlers& h) {
-  h.add("criaSenha", [this] { criaSenha(); });
-  h.add("voltar", [this] { voltar(); });
-  h.add("VoltaTelaLogin", [this] { VoltaTelaLogin(); });
+  h.add("criaSenha", &telaSenhaAdm::criaSenha);
+  h.add("voltar", &telaSenhaAdm::voltar);
+  h.add("VoltaTelaLogin", &telaSenhaAdm::VoltaTelaLogin);
 }
 
 void telaSenhaAdm::criaSenha() {

@@ -44,7 +44,7 @@ void DetectarSD::describe(platform::Fields& f) {
 }
 
 void DetectarSD::handlers(platform::Handlers& h) {
-  h.add_int("SelecionaMetodo", [this](int id) { SelecionaMetodo(id); });
+  h.add("SelecionaMetodo", &DetectarSD::SelecionaMetodo);
   h.add_object("EscolheuSD", [this](platform::Object* entrada) {
     auto* rotulo = entrada ? entrada->get_in_children<platform::Label>() : nullptr;
     EscolheuSD(rotulo ? rotulo->text() : std::string());

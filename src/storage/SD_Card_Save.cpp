@@ -21,8 +21,8 @@ void SD_Card_Save::describe(platform::Fields& f) {
 }
 
 void SD_Card_Save::handlers(platform::Handlers& h) {
-  h.add("ClickDownload", [this] { ClickDownload(); });
-  h.add("verArquivos", [this] { verArquivos(); });
+  h.add("ClickDownload", &SD_Card_Save::ClickDownload);
+  h.add("verArquivos", &SD_Card_Save::verArquivos);
 }
 
 void SD_Card_Save::start() {

@@ -13,7 +13,7 @@ void toggle(platform::Object* o) {
 void AbreFechaPainel::Clocou(platform::Object* painel) { toggle(painel); }
 
 void AbreFechaPainel::handlers(platform::Handlers& h) {
-  h.add_object("Clocou", [this](platform::Object* p) { Clocou(p); });
+  h.add("Clocou", &AbreFechaPainel::Clocou);
 }
 
 void ControleMenu::AbreMenu() { toggle(Menu); }

@@ -20,7 +20,7 @@ std::string seconds_text(double s) {
 
 void TirmTweenBase::IniciaTween() { start_task(run()); }
 
-void TirmTweenBase::handlers(platform::Handlers& h) { h.add("IniciaTween", [this] { IniciaTween(); }); }
+void TirmTweenBase::handlers(platform::Handlers& h) { h.add("IniciaTween", &TirmTweenBase::IniciaTween); }
 
 bool TirmTweenBase::has_clip() const {
   return !clips_.inicial->empty() || !clips_.final_->empty() || !clips_.durante->empty();

@@ -45,7 +45,7 @@ std::size_t Component::running_tasks() const {
 
 const Handlers& Component::handler_table() {
   if (!handlers_) {
-    handlers_ = std::make_unique<Handlers>();
+    handlers_ = std::make_unique<Handlers>(this);
     handlers(*handlers_);
   }
   return *handlers_;

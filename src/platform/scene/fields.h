@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/geometry.h"
@@ -48,6 +49,29 @@ struct Value {
 class Handlers {
  public:
   using Fn = std::function<void(const Value&)>;
+  Handlers() = default;
+  // A table whose member handlers run on this component.
+  explicit Handlers(Component* owner) : owner_(owner) {}
+
+  // A member of the component as a handler, its argument taken by its parameter's type:
+  // h.add("send", &telaLogin::send); h.add("trocaVol", &telaPlay::trocaVol) (a float).
+  template <typename C>
+  void add(const std::string& name, void (C::*fn)()) {
+    add(name, std::function<void()>([self = self<C>(), fn] { (self->*fn)(); }));
+  }
+  template <typename C, typename Arg>
+  void add(const std::string& name, void (C::*fn)(Arg)) {
+    using A = std::remove_cvref_t<Arg>;
+    C* me = self<C>();
+    auto call = [me, fn](A v) { (me->*fn)(v); };
+    if constexpr (std::is_same_v<A, bool>) add_bool(name, call);
+    else if constexpr (std::is_same_v<A, int>) add_int(name, call);
+    else if constexpr (std::is_same_v<A, float>) add_float(name, call);
+    else if constexpr (std::is_same_v<A, std::string>) add_text(name, [me, fn](const std::string& v) { (me->*fn)(v); });
+    else if constexpr (std::is_same_v<A, Object*>) add_object(name, call);
+    else static_assert(sizeof(A) == 0, "a handler takes nothing, a bool, an int, a float, a text or an object");
+  }
+
   void add(const std::string& name, std::function<void()> fn);
   void add_int(const std::string& name, std::function<void(int)> fn);
   void add_float(const std::string& name, std::function<void(float)> fn);
@@ -57,6 +81,13 @@ class Handlers {
   const Fn* find(std::string_view name) const;
 
  private:
+  template <typename C>
+  C* self() const {
+    static_assert(std::is_base_of_v<Component, C>, "a member handler belongs to a component");
+    return static_cast<C*>(owner_);
+  }
+
+  Component* owner_ = nullptr;
   std::map<std::string, Fn, std::less<>> table_;
 };
 

@@ -30,17 +30,23 @@ class Mirror : public platform::Component {
     f.objects("lista", lista);
     f.component("rotulo", rotulo);
   }
+  // Members as handlers: each takes the argument kind of its parameter.
   void handlers(platform::Handlers& h) override {
-    h.add("ping", [this] { calls.push_back("ping"); });
-    h.add_int("numero", [this](int v) { calls.push_back("numero " + std::to_string(v)); });
-    h.add_float("real", [this](float v) {
-      char text[32];
-      std::snprintf(text, sizeof text, "real %.2f", v);
-      calls.push_back(text);
-    });
-    h.add_text("texto", [this](const std::string& v) { calls.push_back("texto " + v); });
-    h.add_object("objeto", [this](Object* o) { calls.push_back("objeto " + (o ? o->name() : "null")); });
+    h.add("ping", &Mirror::ping);
+    h.add("numero", &Mirror::numero);
+    h.add("real", &Mirror::real);
+    h.add("texto", &Mirror::texto);
+    h.add("objeto", &Mirror::objeto);
   }
+  void ping() { calls.push_back("ping"); }
+  void numero(int v) { calls.push_back("numero " + std::to_string(v)); }
+  void real(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "real %.2f", v);
+    calls.push_back(text);
+  }
+  void texto(const std::string& v) { calls.push_back("texto " + v); }
+  void objeto(Object* o) { calls.push_back("objeto " + (o ? o->name() : "null")); }
 };
 
 // A controller that cannot do without its button and its label.
