@@ -280,10 +280,7 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   platform::files::create_directories(docPath);
   const std::string provisoria = content::pasta_provisoria(docPath, livro);
   platform::files::remove_all(provisoria);  // left by a run that ended mid-extraction
-  std::shared_ptr<platform::net::HttpRequest> pedido = tela.http().download_to_file(url, arquivo);
-  parou_ = false;
-  start_task(ShowProgress(pedido));
-  co_await platform::until_done(pedido);
+  std::shared_ptr<platform::net::HttpRequest> pedido = co_await transfere(arquivo);
   if (pedido->failed()) {
     platform::log::error("DOWNLOAD ERRO ::: " + (parou_ ? std::string("parado") : pedido->error()));
     content::descarta(arquivo, provisoria);
@@ -308,6 +305,29 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   if (!video) registra_versao(livro);
   content::registra_baixado(pendentes_, std::to_string(livro));
   co_return true;
+}
+
+// The archive's transfer, resumed from the byte reached when it breaks mid-body (a reset, or the
+// watchdog ending a stalled transfer), up to kRetomadas times after waits of 1, 2 and 4 s. An
+// error status, a full disk or an answer that names no version of the file is not resumed: the
+// failure path takes it as it is.
+platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader::transfere(std::string arquivo) {
+  core::Tela tela(*this);
+  std::shared_ptr<platform::net::HttpRequest> pedido = tela.http().download_to_file(url, arquivo);
+  for (int tentativa = 0;; ++tentativa) {
+    parou_ = false;
+    start_task(ShowProgress(pedido));
+    co_await platform::until_done(pedido);
+    if (!pedido->failed() || tentativa >= content::kRetomadas || !content::retomavel(*pedido)) co_return pedido;
+    const platform::net::ResumeFrom de{pedido->bytes_received(), pedido->validator()};
+    platform::log::warn("DOWNLOAD RETOMA ::: livro " + std::to_string(baixandoAgora) + " do byte " +
+                        std::to_string(de.offset) + " ::: " + (parou_ ? std::string("parado") : pedido->error()));
+    InfoTemp& box = caixa();
+    core::mostra(box.BoxDownload);
+    define_texto(box.TxtPorcentagem, kReconectando);
+    co_await platform::seconds(content::espera_retomada(tentativa));
+    pedido = tela.http().download_to_file(url, arquivo, de);
+  }
 }
 
 platform::Task<> SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net::HttpRequest> transferencia) {

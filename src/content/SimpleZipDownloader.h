@@ -64,6 +64,7 @@ class SimpleZipDownloader : public platform::Component {
   static inline const std::string kFaltaEspaco = "Falta de Espaço no Disco.";
   static inline const std::string kProblemaConexao = "Problema de conexão";
   static inline const std::string kAguarde = "Aguarde...";
+  static inline const std::string kReconectando = "Reconectando…";
 
   void describe(platform::Fields& f) override;
   void handlers(platform::Handlers& h) override;
@@ -90,6 +91,8 @@ class SimpleZipDownloader : public platform::Component {
   void mostra_extracao(const platform::ZipExtraction& extracao);
   // Fetches and unpacks one book; false when the walk must stop (the restart is on its way).
   platform::Task<bool> baixa_livro(int livro, bool remove);
+  // The archive's transfer into `arquivo`, with its resumes; the last request.
+  platform::Task<std::shared_ptr<platform::net::HttpRequest>> transfere(std::string arquivo);
   void falha(const std::string& status, const std::string& alerta);
   void registra_versao(int livro);
   void conta_marcados();

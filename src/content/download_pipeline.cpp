@@ -6,6 +6,7 @@
 #include "content/versoes.h"
 #include "core/Estaticos.h"
 #include "core/kit.h"
+#include "platform/net/http.h"
 #include "platform/widgets/style.h"
 #include "service/enderecos.h"
 
@@ -77,6 +78,11 @@ std::string texto_extracao(int arquivos, int total_arquivos, std::uint64_t bytes
   std::snprintf(texto, sizeof texto, "Aguarde... %d/%d arquivos, %.1f/%.1f MB", arquivos, total_arquivos,
                 static_cast<double>(bytes) / 1e6, static_cast<double>(total_bytes) / 1e6);
   return texto;
+}
+
+bool retomavel(const platform::net::HttpRequest& pedido) {
+  return pedido.transport_failed() && !pedido.no_space() && !pedido.error_status() && pedido.bytes_received() > 0 &&
+         !pedido.validator().empty();
 }
 
 bool VigiaParada::leitura(double progresso) {

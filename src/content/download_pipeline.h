@@ -12,6 +12,9 @@
 namespace core {
 class Tela;
 }
+namespace platform::net {
+class HttpRequest;
+}
 
 namespace content {
 
@@ -48,6 +51,13 @@ std::string porcentagem_f1(float porcento);
 // What the progress box reads while an archive is unpacked: "Aguarde..." and the extraction's
 // own counters, "Aguarde... 12/300 arquivos, 40.0/300.0 MB" (MB of 10^6 bytes).
 std::string texto_extracao(int arquivos, int total_arquivos, std::uint64_t bytes, std::uint64_t total_bytes);
+
+// A transfer broken mid-body is resumed this many times at most, after 1, 2 and 4 seconds.
+inline constexpr int kRetomadas = 3;
+inline double espera_retomada(int tentativa) { return static_cast<double>(1 << tentativa); }
+// Whether a failed transfer can go on from the byte it reached: it broke after an answer that
+// named its file's version had started, and not for lack of space.
+bool retomavel(const platform::net::HttpRequest& pedido);
 
 // From this progress on the box reads "Aguarde...".
 inline constexpr float kProgressoAguarde = 0.995f;

@@ -89,8 +89,30 @@ void send_huge(httplib::Response& response, const std::string& content_type, siz
 
 }  // namespace
 
+namespace {
+
+// The pace and the one-shot drop of an answer, measured on the offsets of the whole body.
+struct Pace {
+  std::optional<size_t> drop_at;  // armed while the answer starts at or before it
+  size_t rate = 0;                // bytes a second; 0: as fast as it goes
+  std::optional<size_t> first_offset;
+  std::chrono::steady_clock::time_point start;
+  size_t paced = 0;
+};
+
+Pace pace_of(const std::optional<Fault>& fault) {
+  Pace pace;
+  if (fault && fault->kind == FaultKind::Drop) pace.drop_at = fault->arg;
+  if (fault && fault->kind == FaultKind::Rate) pace.rate = fault->arg;
+  return pace;
+}
+
+}  // namespace
+
 void send_body(httplib::Response& response, Body body, const std::string& content_type,
-               const std::optional<Fault>& fault, FaultTable& faults) {
+               const Delivery& delivery) {
+  const std::optional<Fault>& fault = delivery.fault;
+  FaultTable& faults = delivery.faults;
   if (fault && fault->kind == FaultKind::Trickle)
     return send_trickle(response, std::move(body), content_type, std::chrono::milliseconds(fault->arg), faults);
   if (fault && fault->kind == FaultKind::Huge) return send_huge(response, content_type, fault->arg);
@@ -98,12 +120,15 @@ void send_body(httplib::Response& response, Body body, const std::string& conten
     size_t sent = 0;
     Cut cut;
     std::uint64_t generation = 0;
+    Pace pace;
   };
-  auto progress = std::make_shared<Progress>(Progress{0, cut_of(fault), faults.generation()});
+  auto progress = std::make_shared<Progress>(Progress{0, cut_of(fault), faults.generation(), pace_of(fault)});
   size_t size = body.bytes().size();
+  Route route = delivery.route;
+  Traffic& traffic = delivery.traffic;
   response.set_content_provider(
       size, content_type,
-      [body, progress, &faults](size_t offset, size_t length, httplib::DataSink& sink) {
+      [body, progress, fault, route, &faults, &traffic](size_t offset, size_t length, httplib::DataSink& sink) {
         size_t n = std::min(length, kChunk);
         if (progress->sent >= progress->cut.at) {
           if (progress->cut.kind == FaultKind::Reset) return false;
@@ -112,6 +137,32 @@ void send_body(httplib::Response& response, Body body, const std::string& conten
           progress->cut = Cut{};
         }
         n = std::min(n, progress->cut.at - progress->sent);
+        Pace& pace = progress->pace;
+        if (!pace.first_offset) {
+          pace.first_offset = offset;
+          pace.start = std::chrono::steady_clock::now();
+          if (pace.drop_at && offset > *pace.drop_at) pace.drop_at.reset();  // a resume beyond it
+        }
+        if (pace.drop_at) {
+          // Fires for one answer only: a resume from here on goes through.
+          if (offset >= *pace.drop_at) {
+            if (faults.take(route, *fault)) return false;
+            pace.drop_at.reset();
+          } else {
+            n = std::min(n, *pace.drop_at - offset);
+          }
+        }
+        if (pace.rate) {
+          n = std::min(n, std::max<size_t>(pace.rate / 20, 1));
+          auto due = pace.start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(double(pace.paced + n) / double(pace.rate)));
+          auto now = std::chrono::steady_clock::now();
+          if (due > now && !faults.sleep_for(std::chrono::duration_cast<std::chrono::milliseconds>(due - now)))
+            return false;
+          pace.paced += n;
+        }
+        // Counted before it goes, so that a client holding the whole body sees it counted.
+        traffic.add(route, n);
         if (!sink.write(body.bytes().data() + offset, n)) return false;
         progress->sent += n;
         return true;

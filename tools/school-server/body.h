@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "school-server/fault_table.h"
+#include "school-server/traffic.h"
 
 namespace school_server {
 
@@ -30,9 +31,20 @@ class Body {
   std::string_view bytes_;
 };
 
+// Where a body goes out: its route, the route's fault for this request, the fault table (for
+// waits and one-shot faults) and the byte counter.
+struct Delivery {
+  Route route;
+  std::optional<Fault> fault;
+  FaultTable& faults;
+  Traffic& traffic;
+};
+
 // Sets the body as the response's content provider. A Stall or Reset fault of the route takes
-// effect after its number of body bytes; range requests are cut by the server library.
+// effect after its number of body bytes of this answer, a Drop fault once at its byte of the
+// whole body, a Rate fault throughout; range requests are cut by the server library, which
+// hands the provider offsets into the whole body.
 void send_body(httplib::Response& response, Body body, const std::string& content_type,
-               const std::optional<Fault>& fault, FaultTable& faults);
+               const Delivery& delivery);
 
 }  // namespace school_server

@@ -37,6 +37,16 @@ std::vector<RouteFault> FaultTable::list() const {
   return result;
 }
 
+bool FaultTable::take(Route route, const Fault& fault) {
+  std::lock_guard lock(mutex_);
+  auto it = faults_.find(route);
+  if (it == faults_.end() || it->second.kind != fault.kind || it->second.arg != fault.arg) return false;
+  faults_.erase(it);
+  ++generation_;
+  changed_.notify_all();
+  return true;
+}
+
 std::uint64_t FaultTable::generation() const {
   std::lock_guard lock(mutex_);
   return generation_;

@@ -22,6 +22,9 @@ class FaultTable {
   void clear(Route route);
   std::optional<Fault> find(Route route) const;
   std::vector<RouteFault> list() const;
+  // Removes the route's fault when it is still `fault` (a one-shot fault firing); false when it
+  // had changed or fired already.
+  bool take(Route route, const Fault& fault);
 
   // Counts every change, so that a stalled transfer knows when to go on.
   std::uint64_t generation() const;

@@ -19,7 +19,7 @@ constexpr std::array<std::pair<Route, std::string_view>, 9> kRoutes{{
     {Route::Probe, "probe"},
 }};
 
-constexpr std::array<std::pair<FaultKind, std::string_view>, 9> kKinds{{
+constexpr std::array<std::pair<FaultKind, std::string_view>, 11> kKinds{{
     {FaultKind::Delay, "delay"},
     {FaultKind::Stall, "stall"},
     {FaultKind::Reset, "reset"},
@@ -29,6 +29,8 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 9> kKinds{{
     {FaultKind::Swap, "swap"},
     {FaultKind::Trickle, "trickle"},
     {FaultKind::Huge, "huge"},
+    {FaultKind::Drop, "drop"},
+    {FaultKind::Rate, "rate"},
 }};
 
 constexpr std::array<std::pair<SwapKind, std::string_view>, 8> kSwaps{{
@@ -65,7 +67,8 @@ std::optional<std::size_t> parse_number(std::string_view text) {
 
 bool needs_number(FaultKind kind) {
   return kind == FaultKind::Delay || kind == FaultKind::Stall || kind == FaultKind::Reset ||
-         kind == FaultKind::Status || kind == FaultKind::Trickle || kind == FaultKind::Huge;
+         kind == FaultKind::Status || kind == FaultKind::Trickle || kind == FaultKind::Huge ||
+         kind == FaultKind::Drop || kind == FaultKind::Rate;
 }
 
 // A kind that only makes sense on some routes is refused elsewhere, so a mistyped test fails
@@ -116,6 +119,7 @@ std::optional<RouteFault> parse_route_fault(std::string_view spec, std::string* 
     if (!number) return fail(error, "fault " + std::string(kind_text) + " needs a number");
     if (*kind == FaultKind::Status && (*number < 100 || *number > 599))
       return fail(error, "status must be from 100 to 599");
+    if (*kind == FaultKind::Rate && *number == 0) return fail(error, "rate must be above 0");
     result.fault.arg = *number;
   } else if (*kind == FaultKind::Swap) {
     auto swap = find_by_name<decltype(kSwaps), SwapKind>(kSwaps, arg_text.value_or("climb"));

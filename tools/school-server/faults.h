@@ -22,6 +22,8 @@ enum class FaultKind {
   Swap,     // a hostile archive in place of the real one (archive, video)
   Trickle,  // send the body a byte at a time, arg milliseconds apart
   Huge,     // send arg MiB of filler instead of the body, without announcing a length
+  Drop,     // drop the connection once, when an answer reaches byte arg of the file; then clear
+  Rate,     // send the body at arg bytes a second
 };
 
 // The hostile archives that a Swap fault serves.

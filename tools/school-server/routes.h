@@ -14,15 +14,17 @@
 namespace school_server {
 
 struct Context {
-  Context(ContentFolder folder, FaultTable& fault_table, std::string key)
+  Context(ContentFolder folder, FaultTable& fault_table, Traffic& counter, std::string key)
       : content(std::move(folder)),
         archives(content.cache()),
         faults(fault_table),
+        traffic(counter),
         select_key(std::move(key)) {}
 
   ContentFolder content;
   ArchiveCache archives;
   FaultTable& faults;
+  Traffic& traffic;
   std::string select_key;
   std::string video_base;  // set once the video port is bound, before serving starts
 };
@@ -30,6 +32,7 @@ struct Context {
 // The fault of a route for one request, once its delay has passed. When `answered` is true the
 // response is already complete (a status fault, or the server stopping during the delay).
 struct Turn {
+  Route route = Route::Probe;
   std::optional<Fault> fault;
   bool answered = false;
 };

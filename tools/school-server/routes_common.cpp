@@ -5,7 +5,7 @@
 namespace school_server {
 
 Turn begin_turn(Context& context, Route route, httplib::Response& response) {
-  Turn turn{context.faults.find(route), false};
+  Turn turn{route, context.faults.find(route), false};
   if (!turn.fault) return turn;
   if (turn.fault->kind == FaultKind::Delay &&
       !context.faults.sleep_for(std::chrono::milliseconds(turn.fault->arg))) {
@@ -24,7 +24,7 @@ bool has_fault(const Turn& turn, FaultKind kind) { return turn.fault && turn.fau
 void send(Context& context, const Turn& turn, httplib::Response& response, Body body,
           const std::string& content_type) {
   // The status stays unset: the server library makes it 206 for a range request.
-  send_body(response, std::move(body), content_type, turn.fault, context.faults);
+  send_body(response, std::move(body), content_type, Delivery{turn.route, turn.fault, context.faults, context.traffic});
 }
 
 void send_text(httplib::Response& response, int status, const std::string& text) {

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 struct SchoolServer::State {
   ServerOptions options;
   FaultTable faults;
+  Traffic traffic;
   std::unique_ptr<Context> context;
   std::unique_ptr<httplib::SSLServer> https;
   std::unique_ptr<httplib::Server> http;
@@ -152,7 +153,7 @@ bool SchoolServer::start(std::string* error) {
   fs::path certificate, private_key;
   if (!key || !certificate_paths(o, content, certificate, private_key, error)) return false;
 
-  s.context = std::make_unique<Context>(content, s.faults, *key);
+  s.context = std::make_unique<Context>(content, s.faults, s.traffic, *key);
   for (const auto& fault : o.faults) s.faults.set(fault);
   s.https = std::make_unique<httplib::SSLServer>(certificate.c_str(), private_key.c_str());
   if (!s.https->is_valid())
@@ -205,5 +206,6 @@ std::string SchoolServer::listening_line() const {
 }
 
 FaultTable& SchoolServer::faults() { return state_->faults; }
+Traffic& SchoolServer::traffic() { return state_->traffic; }
 
 }  // namespace school_server

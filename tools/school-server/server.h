@@ -13,6 +13,7 @@
 
 #include "school-server/fault_table.h"
 #include "school-server/options.h"
+#include "school-server/traffic.h"
 
 namespace school_server {
 
@@ -37,6 +38,8 @@ class SchoolServer {
   std::string video_base() const;
 
   FaultTable& faults();
+  // Body bytes sent so far, by route.
+  Traffic& traffic();
 
  private:
   bool listen(std::string* error);

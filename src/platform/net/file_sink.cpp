@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::net::detail {
@@ -10,8 +11,22 @@ namespace platform::net::detail {
 FileSink::~FileSink() { abandon(); }
 
 bool FileSink::open() {
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  return fd_ >= 0 || fail("cannot open file");
+  if (keep_ == 0) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    return fd_ >= 0 || fail("cannot open file");
+  }
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd_ < 0) return fail("cannot open file");
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return fail("cannot read file");
+  // Fewer bytes than the resume asks for would leave a hole in the file.
+  if (static_cast<std::uint64_t>(info.st_size) < keep_) {
+    errno = EINVAL;
+    return fail("file shorter than the resumed offset");
+  }
+  const auto offset = static_cast<off_t>(keep_);
+  if (::ftruncate(fd_, offset) != 0 || ::lseek(fd_, offset, SEEK_SET) != offset) return fail("cannot resume file");
+  return true;
 }
 
 bool FileSink::write(const char* data, std::size_t size) {

@@ -2,6 +2,7 @@
 // Writes a download body straight into a file, chunk by chunk, so the body is never held in memory.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace platform::net::detail {
@@ -15,6 +16,9 @@ class FileSink {
 
   // Creates or replaces the file on the first call. False on any error; error() says which.
   bool write(const char* data, std::size_t size);
+  // Writes from byte `offset` of the existing file on (the bytes after it go), instead of
+  // replacing it: a resumed download. Called before the first write.
+  void keep_first(std::uint64_t offset) { keep_ = offset; }
   // Creates the file if nothing was written (an empty body) and closes it, reporting late errors.
   bool finish();
   // Closes without creating a file that was never opened.
@@ -32,6 +36,7 @@ class FileSink {
   std::string error_;
   bool no_space_ = false;
   int fd_ = -1;
+  std::uint64_t keep_ = 0;
 };
 
 }  // namespace platform::net::detail

@@ -54,6 +54,13 @@ struct HttpOptions {
   RequestBounds file = {.max_body_bytes = 0, .stall_seconds = 30, .total_seconds = 0};
 };
 
+// Where a broken download goes on from: the bytes already in its file, and what identified the
+// file in the answer that brought them (its ETag, or its Last-Modified date).
+struct ResumeFrom {
+  std::uint64_t offset = 0;
+  std::string validator;
+};
+
 class HttpClient;
 
 class HttpRequest {
@@ -87,6 +94,9 @@ class HttpRequest {
   bool failed() const { return transport_failed() || error_status(); }
   // Why it failed ("HTTP 404" for an error status); empty when it did not.
   std::string error() const;
+  // The final answer's ETag, or its Last-Modified date when it has none; empty when neither
+  // came. A download can be resumed against it.
+  std::string validator() const;
 
   const std::string& text() const;
   const std::vector<std::uint8_t>& bytes() const;
@@ -117,6 +127,11 @@ class HttpClient {
   // successful answer arrive; an error-status answer leaves an existing file as it was). After a
   // failure the file holds what had arrived; the caller decides whether to keep it.
   std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path);
+  // Goes on with a broken download: asks for the bytes from `from.offset` on, if the file is still
+  // the one `from.validator` names. A partial answer (206) is appended to the file's first
+  // `from.offset` bytes; a whole one (200: the file changed) replaces the file. Progress and
+  // bytes received then count from the start of the file.
+  std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path, ResumeFrom from);
 
   // Advances every transfer; called once per frame. Returns within about pump_budget_ms.
   void pump();

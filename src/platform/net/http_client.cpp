@@ -20,6 +20,10 @@ std::int64_t HttpRequest::total_bytes() const { return transfer_->result().total
 bool HttpRequest::transport_failed() const { return transfer_->result().transport_failed; }
 bool HttpRequest::no_space() const { return transfer_->result().no_space; }
 long HttpRequest::status() const { return transfer_->result().status; }
+std::string HttpRequest::validator() const {
+  const auto& result = transfer_->result();
+  return result.etag.empty() ? result.last_modified : result.etag;
+}
 std::string HttpRequest::error() const { return transfer_->result().error; }
 const std::string& HttpRequest::text() const { return transfer_->result().text; }
 const std::vector<std::uint8_t>& HttpRequest::bytes() const { return transfer_->result().bytes; }
@@ -57,6 +61,11 @@ std::shared_ptr<HttpRequest> HttpClient::get_picture(const std::string& url) {
 
 std::shared_ptr<HttpRequest> HttpClient::download_to_file(const std::string& url, const std::string& path) {
   return start(std::make_unique<Transfer>(BodyKind::File, url, path));
+}
+
+std::shared_ptr<HttpRequest> HttpClient::download_to_file(const std::string& url, const std::string& path,
+                                                        ResumeFrom from) {
+  return start(std::make_unique<Transfer>(BodyKind::File, url, path, std::move(from)));
 }
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> transfer) {

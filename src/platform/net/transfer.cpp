@@ -7,6 +7,7 @@
 #include "platform/net/url.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -44,13 +45,14 @@ const RequestBounds& bounds_of(BodyKind kind, const HttpOptions& options) {
 
 }  // namespace
 
-Transfer::Transfer(BodyKind kind, std::string url, std::string file_path)
-    : kind_(kind), url_(std::move(url)), easy_(curl_easy_init()) {
+Transfer::Transfer(BodyKind kind, std::string url, std::string file_path, ResumeFrom resume)
+    : kind_(kind), url_(std::move(url)), easy_(curl_easy_init()), resume_(std::move(resume)) {
   if (kind_ == BodyKind::File) file_ = std::make_unique<FileSink>(std::move(file_path));
 }
 
 Transfer::~Transfer() {
   if (easy_) curl_easy_cleanup(easy_);
+  if (headers_) curl_slist_free_all(headers_);
 }
 
 bool Transfer::configure(const HttpOptions& options) {
@@ -86,6 +88,13 @@ bool Transfer::configure(const HttpOptions& options) {
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.ca_file.empty()) set(CURLOPT_CAINFO, options.ca_file.c_str());
+  if (resume_.offset > 0) {
+    const std::string range = std::to_string(resume_.offset) + "-";
+    set(CURLOPT_RANGE, range.c_str());
+    // Without a validator the rest could belong to another version of the file.
+    headers_ = curl_slist_append(nullptr, ("If-Range: " + resume_.validator).c_str());
+    set(CURLOPT_HTTPHEADER, headers_);
+  }
   if (code != CURLE_OK) {
     fail(curl_easy_strerror(code));
     end();
@@ -103,9 +112,32 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
 }
 
 // Header lines count as bytes that arrived: only silence is a stall.
-std::size_t Transfer::on_header(char*, std::size_t size, std::size_t count, void* self) {
-  static_cast<Transfer*>(self)->last_byte_ = Clock::now();
+std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {
+  auto& transfer = *static_cast<Transfer*>(self);
+  transfer.last_byte_ = Clock::now();
+  transfer.take_header(std::string_view(data, size * count));
   return size * count;
+}
+
+// Keeps what a resume needs from the final answer's headers; each answer (a redirect's, an
+// interim one) starts afresh with its status line.
+void Transfer::take_header(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    result_.etag.clear();
+    result_.last_modified.clear();
+    content_range_.clear();
+    return;
+  }
+  const auto colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  std::string name(line.substr(0, colon));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string_view value = line.substr(colon + 1);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  if (name == "etag") result_.etag = value;
+  if (name == "last-modified") result_.last_modified = value;
+  if (name == "content-range") content_range_ = value;
 }
 
 // Each transfer takes at least one piece per pump; more only while the pump has time left.
@@ -150,9 +182,22 @@ bool Transfer::check_answer() {
                   std::to_string(bounds_.max_body_bytes));
   // An error page is not the file that was asked for: leave the target file alone.
   discard_body_ = kind_ == BodyKind::File && result_.status >= 400;
+  if (resume_.offset > 0 && !discard_body_ && !check_resumed_answer()) return false;
   const auto reserve = static_cast<std::size_t>(std::clamp<std::int64_t>(result_.total, 0, kMaxReserve));
   if (kind_ == BodyKind::Text) result_.text.reserve(reserve);
   if (kind_ == BodyKind::Bytes || kind_ == BodyKind::Picture) result_.bytes.reserve(reserve);
+  return true;
+}
+
+// A partial answer must start where the file stops; it then counts from the file's start. A
+// whole answer (the file changed since) replaces the file.
+bool Transfer::check_resumed_answer() {
+  if (result_.status != 206) return true;
+  const std::string expected = "bytes " + std::to_string(resume_.offset) + "-";
+  if (!content_range_.starts_with(expected)) return refuse("partial answer from another byte: " + content_range_);
+  file_->keep_first(resume_.offset);
+  result_.received = resume_.offset;
+  if (result_.total >= 0) result_.total += static_cast<std::int64_t>(resume_.offset);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/net/http.h"
@@ -27,6 +28,8 @@ struct TransferResult {
   std::string error;
   std::uint64_t received = 0;
   std::int64_t total = -1;
+  std::string etag;           // of the final answer
+  std::string last_modified;  // of the final answer
   std::string text;
   std::vector<std::uint8_t> bytes;
   Picture picture;
@@ -38,7 +41,7 @@ class Transfer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  Transfer(BodyKind kind, std::string url, std::string file_path = {});
+  Transfer(BodyKind kind, std::string url, std::string file_path = {}, ResumeFrom resume = {});
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -70,6 +73,8 @@ class Transfer {
   bool take(const char* data, std::size_t size);
   bool refuse(std::string reason);
   bool check_answer();
+  bool check_resumed_answer();
+  void take_header(std::string_view line);
   void finish_body();
   std::string describe(CURLcode code) const;
   void fail(std::string error);
@@ -79,6 +84,9 @@ class Transfer {
   std::string url_;
   std::unique_ptr<FileSink> file_;
   CURL* easy_ = nullptr;
+  ResumeFrom resume_;
+  curl_slist* headers_ = nullptr;
+  std::string content_range_;  // of the final answer
   char error_buffer_[CURL_ERROR_SIZE] = {};
   bool answer_checked_ = false;
   bool discard_body_ = false;

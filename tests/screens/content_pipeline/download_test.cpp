@@ -230,6 +230,7 @@ struct CasoFalha {
   const char* falha;  // the server's fault for the second book, or "disco:SIZE" for a small disk
   const char* status;
   const char* alerta;
+  int pedidos = 1;  // archive requests at most: a transfer broken mid-body is resumed 3 times
 };
 
 void PrintTo(const CasoFalha& caso, std::ostream* os) { *os << caso.nome; }
@@ -262,12 +263,14 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
   const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
   if (disco(caso).empty()) escola_->falha(caso.falha);
-  ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 40));
+  // A stall is resumed three times, each stalling a watchdog period again.
+  ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 90));
 
   EXPECT_EQ(texto("textoLoading"), caso.status);
   EXPECT_EQ(prefs().string("erro"), "caiu a net");
   EXPECT_EQ(platform::alert_text(), caso.alerta);
-  EXPECT_LE(pedidos(7), 1);  // never a second time (a stalled request is logged when it ends)
+  // Never more than its resumes (a stalled request is logged when it ends).
+  EXPECT_LE(pedidos(7), caso.pedidos);
   w_->run_seconds(4.8);
   EXPECT_EQ(w_->scene(), "download");
   EXPECT_TRUE(espera([&] { return w_->scene() == "inicioTeste"; }, 0.5));
@@ -300,9 +303,11 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaDownload,
     ::testing::Values(CasoFalha{"Status404", "archive:status:404", "Problema de conexão", kFalhaDownload},
+                      // Every answer is cut after 100000 bytes: the resumes do not reach the end.
                       CasoFalha{"ConexaoCaiDepoisDeAlgunsBytes", "archive:reset:100000", "Problema de conexão",
-                                kFalhaDownload},
-                      CasoFalha{"TransferenciaParada", "archive:stall:100000", "Problema de conexão", kFalhaDownload},
+                                kFalhaDownload, 4},
+                      CasoFalha{"TransferenciaParada", "archive:stall:100000", "Problema de conexão", kFalhaDownload,
+                                4},
                       CasoFalha{"ArquivoCorrompido", "archive:swap:corrupt", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"EntradaQueSaiDaRaiz", "archive:swap:climb", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"EntradaQueEUmLink", "archive:swap:link", kFaltaEspaco, kFaltaEspaco},
@@ -314,6 +319,38 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"DiscoCheio", "disco:1m", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"DiscoCheioNaTransferencia", "disco:300k", kFaltaEspaco, kFaltaEspaco}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
+
+// A connection that drops once, early or near the end, is resumed from the byte reached: the
+// progress box says so, the book ends installed with the archive's own files, and the server
+// sent little more than the archive once.
+TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
+  const std::string arquivo = escola_->arquivo(7);
+  ASSERT_GT(arquivo.size(), escola::kBytesFaixaGrande);
+  for (double onde : {0.30, 0.95}) {
+    SCOPED_TRACE(onde);
+    w_.reset();
+    w_ = escola::mundo(*escola_, designs_->pasta());
+    escola_->zera_pedidos();
+    escola_->server().traffic().clear();
+    escola_->falha("archive:drop:" + std::to_string(static_cast<std::size_t>(onde * arquivo.size())));
+    abre();
+    marca(7);
+    confirma();
+    bool reconectando = false;
+    ASSERT_TRUE(espera(
+        [&] {
+          if (texto("TxtPorcentagem") == SimpleZipDownloader::kReconectando) reconectando = true;
+          return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download";
+        },
+        30));
+    EXPECT_TRUE(reconectando);
+    EXPECT_FALSE(platform::alert_visible());
+    EXPECT_EQ(pedidos(7), 2);
+    EXPECT_LE(escola_->server().traffic().sent(school_server::Route::Archive), 1.05 * arquivo.size());
+    EXPECT_EQ(escola::diferencas(arquivo, R()), std::vector<std::string>{});
+    EXPECT_EQ(livros_salvos(), (std::set<std::string>{"7"}));
+  }
+}
 
 // A first run may reach the download screen before any book list was stored (a teacher routed
 // here while the storage screen's request was cut off): the screen asks for the list itself,

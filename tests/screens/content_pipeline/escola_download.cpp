@@ -7,7 +7,10 @@
 #include <random>
 #include <stdexcept>
 
+#include <zip.h>
+
 #include "content/SimpleZipDownloader.h"
+#include "platform/net/http.h"
 #include "core/estado.h"
 #include "platform/host/log.h"
 #include "platform/store/preferences.h"
@@ -89,6 +92,42 @@ EscolaDownload::EscolaDownload() : contagem_(std::make_unique<Contagem>()) {
 EscolaDownload::~EscolaDownload() {
   server_->stop();
   platform::log::remove_observer(observador_);
+}
+
+std::string EscolaDownload::arquivo(int id) {
+  platform::net::HttpClient http({.ca_file = ca_file()});
+  auto pedido = http.get_bytes("https://127.0.0.1:" + std::to_string(server_->https_port()) +
+                               "/zelvoorlannew/sounds/AudiosPlayer/modulo" + std::to_string(id) + ".zip");
+  while (!pedido->done()) http.wait(10);
+  if (pedido->failed()) throw std::runtime_error("escola: arquivo " + std::to_string(id) + ": " + pedido->error());
+  return std::string(pedido->bytes().begin(), pedido->bytes().end());
+}
+
+std::vector<std::string> diferencas(const std::string& arquivo, const std::string& raiz) {
+  zip_error_t erro;
+  zip_error_init(&erro);
+  zip_source_t* fonte = zip_source_buffer_create(arquivo.data(), arquivo.size(), 0, &erro);
+  zip_t* zip = fonte ? zip_open_from_source(fonte, ZIP_RDONLY, &erro) : nullptr;
+  if (!zip) {
+    if (fonte) zip_source_free(fonte);
+    return {"(o arquivo não abre)"};
+  }
+  std::vector<std::string> diferentes;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    const std::string nome = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+    if (nome.empty() || nome.back() == '/') continue;
+    std::string esperado;
+    if (zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0)) {
+      char bloco[65536];
+      for (zip_int64_t n; (n = zip_fread(f, bloco, sizeof bloco)) > 0;) esperado.append(bloco, static_cast<std::size_t>(n));
+      zip_fclose(f);
+    }
+    std::ifstream entrada(raiz + nome, std::ios::binary);
+    const std::string instalado((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    if (!entrada.is_open() || instalado != esperado) diferentes.push_back(nome);
+  }
+  zip_close(zip);
+  return diferentes;
 }
 
 std::string EscolaDownload::ca_file() const { return pasta_.file("escola/tls/ca.pem"); }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "school-server/server.h"
 #include "world/test_world.h"
@@ -26,6 +27,8 @@ class EscolaDownload {
   // The book list as the web service sends it, and the server's version list.
   static std::string livros();
   static std::string versoes_servidor();
+  // The archive of book `id` as the server sends it.
+  std::string arquivo(int id);
   // How many times the archive of book `id` has been requested.
   int pedidos_arquivo(int id) const;
   void zera_pedidos();
@@ -58,5 +61,8 @@ class Designs {
 // come from `assets` ("" for the application's own).
 std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const std::string& assets);
 std::string raiz(const test_support::TestWorld& w);  // the content root, ending in "/"
+// The files of the archive that are missing below the root or differ from the archive's own
+// bytes; empty when every file was installed as it is.
+std::vector<std::string> diferencas(const std::string& arquivo, const std::string& raiz);
 
 }  // namespace escola

@@ -112,6 +112,65 @@ TEST_F(Faults, StalledTransferGoesOnWhenTheFaultIsCleared) {
   EXPECT_EQ(answer.body, whole);
 }
 
+// A drop cuts the first answer that reaches its byte of the file, and only that one: the client
+// resumes from there with a range guarded by the archive's ETag and ends with the whole file.
+// The byte counter holds what was sent, the drop's part and the resume's.
+TEST_F(Faults, DropCutsOnceAtItsByteAndAResumeFinishes) {
+  const std::string whole = fetch_route("archive").body;
+  ASSERT_GT(whole.size(), 6000u);
+  for (size_t at : {size_t(3000), whole.size() - 10}) {
+    set_fault("archive:drop:" + std::to_string(at));
+    server().traffic().clear();
+    // A range that starts before the byte is cut there too.
+    FetchOptions from_start = tls();
+    from_start.range = "1000-";
+    Fetched cut = fetch_route("archive", from_start);
+    EXPECT_NE(cut.code, CURLE_OK) << at;
+    EXPECT_EQ(cut.body, whole.substr(1000, at - 1000)) << at;
+    const std::string etag = cut.header("etag");
+    ASSERT_FALSE(etag.empty());
+    FetchOptions resume = tls();
+    resume.range = std::to_string(at) + "-";
+    resume.if_range = etag;
+    Fetched rest = fetch_route("archive", resume);
+    EXPECT_EQ(rest.code, CURLE_OK) << at;
+    EXPECT_EQ(rest.status, 206) << at;
+    EXPECT_EQ(whole.substr(0, at) + rest.body, whole) << at;
+    EXPECT_EQ(server().traffic().sent(school_server::Route::Archive), whole.size() - 1000) << at;
+    EXPECT_TRUE(server().faults().list().empty()) << at;
+  }
+}
+
+// If-Range: a range of the same version (by ETag or by date) is a 206, one of another version
+// the whole file with 200.
+TEST_F(Faults, IfRangeGivesTheWholeFileWhenTheVersionChanged) {
+  const Fetched first = fetch_route("archive");
+  struct Case {
+    std::string validator;
+    long status;
+    std::string body;
+  } cases[] = {{first.header("etag"), 206, first.body.substr(100)},
+               {first.header("last-modified"), 206, first.body.substr(100)},
+               {"\"another-version\"", 200, first.body}};
+  for (const auto& c : cases) {
+    FetchOptions options = tls();
+    options.range = "100-";
+    options.if_range = c.validator;
+    Fetched answer = fetch_route("archive", options);
+    EXPECT_EQ(answer.status, c.status) << c.validator;
+    EXPECT_EQ(answer.body, c.body) << c.validator;
+  }
+}
+
+// A paced answer is still the whole body, in order.
+TEST_F(Faults, RateSendsTheWholeBody) {
+  const std::string whole = fetch_route("archive").body;
+  set_fault("archive:rate:" + std::to_string(whole.size() * 20));
+  Fetched answer = fetch_route("archive");
+  EXPECT_EQ(answer.code, CURLE_OK);
+  EXPECT_EQ(answer.body, whole);
+}
+
 // A trickle sends the real body, a byte at a time; a huge answer sends its filler without a length.
 TEST_F(Faults, TrickleAndHugeAnswers) {
   const std::string whole = fetch_route("caminhos").body;

@@ -63,6 +63,11 @@ Fetched fetch(const std::string& url, const FetchOptions& options) {
   curl_easy_setopt(h, CURLOPT_HEADERDATA, &fetched);
   if (!options.ca_file.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, options.ca_file.c_str());
   if (!options.range.empty()) curl_easy_setopt(h, CURLOPT_RANGE, options.range.c_str());
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+  if (!options.if_range.empty()) {
+    headers.reset(curl_slist_append(nullptr, ("If-Range: " + options.if_range).c_str()));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  }
   if (options.path_as_is) curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
   if (options.method == "POST") {
     curl_easy_setopt(h, CURLOPT_POST, 1L);

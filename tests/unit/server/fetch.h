@@ -13,6 +13,7 @@ struct FetchOptions {
   std::string ca_file;  // trusted authority for HTTPS; empty: the system's store
   std::string method = "GET";
   std::string range;        // "10-19"
+  std::string if_range;     // sent as If-Range when not empty
   bool path_as_is = false;  // send "/../" as it is
   long timeout_ms = 20000;
   // Called with the body size so far after each piece arrives.
