@@ -309,11 +309,12 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
 
 // The archive's transfer, resumed from the byte reached when it breaks mid-body (a reset, or the
 // watchdog ending a stalled transfer), up to kRetomadas times after waits of 1, 2 and 4 s. An
-// error status, a full disk or an answer that names no version of the file is not resumed: the
+// error status, a full disk (the archive and 5 % more must fit before a byte is written) or an answer that names no version of the file is not resumed: the
 // failure path takes it as it is.
 platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader::transfere(std::string arquivo) {
   core::Tela tela(*this);
-  std::shared_ptr<platform::net::HttpRequest> pedido = tela.http().download_to_file(url, arquivo);
+  std::shared_ptr<platform::net::HttpRequest> pedido =
+      tela.http().download_to_file(url, arquivo, {.resume = {}, .room_margin = content::kMargemEspaco});
   for (int tentativa = 0;; ++tentativa) {
     parou_ = false;
     start_task(ShowProgress(pedido));
@@ -326,7 +327,7 @@ platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader:
     core::mostra(box.BoxDownload);
     define_texto(box.TxtPorcentagem, kReconectando);
     co_await platform::seconds(content::espera_retomada(tentativa));
-    pedido = tela.http().download_to_file(url, arquivo, de);
+    pedido = tela.http().download_to_file(url, arquivo, {.resume = de, .room_margin = content::kMargemEspaco});
   }
 }
 

@@ -52,6 +52,10 @@ std::string porcentagem_f1(float porcento);
 // own counters, "Aguarde... 12/300 arquivos, 40.0/300.0 MB" (MB of 10^6 bytes).
 std::string texto_extracao(int arquivos, int total_arquivos, std::uint64_t bytes, std::uint64_t total_bytes);
 
+// An archive is fetched only when its announced size and this fraction more fit in the free
+// space of the content root.
+inline constexpr double kMargemEspaco = 0.05;
+
 // A transfer broken mid-body is resumed this many times at most, after 1, 2 and 4 seconds.
 inline constexpr int kRetomadas = 3;
 inline double espera_retomada(int tentativa) { return static_cast<double>(1 << tentativa); }

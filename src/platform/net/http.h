@@ -61,6 +61,16 @@ struct ResumeFrom {
   std::string validator;
 };
 
+// How a download into a file goes.
+struct DownloadOptions {
+  // Goes on with a broken download instead of starting afresh (offset 0: from the start).
+  ResumeFrom resume;
+  // Fails at once for lack of space, before a byte is written, when the announced length (of
+  // what is left, for a resume) and this fraction more do not fit in the free space of the
+  // file's file system. Negative: no check; the disk then fills as the body arrives.
+  double room_margin = -1;
+};
+
 class HttpClient;
 
 class HttpRequest {
@@ -127,11 +137,12 @@ class HttpClient {
   // successful answer arrive; an error-status answer leaves an existing file as it was). After a
   // failure the file holds what had arrived; the caller decides whether to keep it.
   std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path);
-  // Goes on with a broken download: asks for the bytes from `from.offset` on, if the file is still
-  // the one `from.validator` names. A partial answer (206) is appended to the file's first
-  // `from.offset` bytes; a whole one (200: the file changed) replaces the file. Progress and
+  // The same with options. A resume asks for the bytes from `resume.offset` on, if the file is
+  // still the one `resume.validator` names. A partial answer (206) is appended to the file's first
+  // `resume.offset` bytes; a whole one (200: the file changed) replaces the file. Progress and
   // bytes received then count from the start of the file.
-  std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path, ResumeFrom from);
+  std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path,
+                                                DownloadOptions options);
 
   // Advances every transfer; called once per frame. Returns within about pump_budget_ms.
   void pump();

@@ -64,8 +64,8 @@ std::shared_ptr<HttpRequest> HttpClient::download_to_file(const std::string& url
 }
 
 std::shared_ptr<HttpRequest> HttpClient::download_to_file(const std::string& url, const std::string& path,
-                                                        ResumeFrom from) {
-  return start(std::make_unique<Transfer>(BodyKind::File, url, path, std::move(from)));
+                                                        DownloadOptions options) {
+  return start(std::make_unique<Transfer>(BodyKind::File, url, path, std::move(options)));
 }
 
 std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> transfer) {

@@ -6,6 +6,8 @@
 #include "platform/net/http.h"
 #include "platform/net/url.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -45,9 +47,14 @@ const RequestBounds& bounds_of(BodyKind kind, const HttpOptions& options) {
 
 }  // namespace
 
-Transfer::Transfer(BodyKind kind, std::string url, std::string file_path, ResumeFrom resume)
-    : kind_(kind), url_(std::move(url)), easy_(curl_easy_init()), resume_(std::move(resume)) {
-  if (kind_ == BodyKind::File) file_ = std::make_unique<FileSink>(std::move(file_path));
+Transfer::Transfer(BodyKind kind, std::string url, std::string file_path, DownloadOptions download)
+    : kind_(kind),
+      url_(std::move(url)),
+      file_path_(std::move(file_path)),
+      easy_(curl_easy_init()),
+      resume_(std::move(download.resume)),
+      room_margin_(download.room_margin) {
+  if (kind_ == BodyKind::File) file_ = std::make_unique<FileSink>(file_path_);
 }
 
 Transfer::~Transfer() {
@@ -182,11 +189,27 @@ bool Transfer::check_answer() {
                   std::to_string(bounds_.max_body_bytes));
   // An error page is not the file that was asked for: leave the target file alone.
   discard_body_ = kind_ == BodyKind::File && result_.status >= 400;
+  if (kind_ == BodyKind::File && !discard_body_ && !check_room()) return false;
   if (resume_.offset > 0 && !discard_body_ && !check_resumed_answer()) return false;
   const auto reserve = static_cast<std::size_t>(std::clamp<std::int64_t>(result_.total, 0, kMaxReserve));
   if (kind_ == BodyKind::Text) result_.text.reserve(reserve);
   if (kind_ == BodyKind::Bytes || kind_ == BodyKind::Picture) result_.bytes.reserve(reserve);
   return true;
+}
+
+// Before the file is opened: what is announced, and the margin, must fit in the free space of
+// the folder that will hold it.
+bool Transfer::check_room() {
+  if (room_margin_ < 0 || result_.total < 0) return true;
+  const std::string folder = file_path_.substr(0, file_path_.find_last_of('/') + 1);
+  struct statvfs room {};
+  if (::statvfs(folder.empty() ? "." : folder.c_str(), &room) != 0) return true;  // the write will say
+  const double free_bytes = static_cast<double>(room.f_bavail) * static_cast<double>(room.f_frsize);
+  const double needed = static_cast<double>(result_.total) * (1.0 + room_margin_);
+  if (needed <= free_bytes) return true;
+  room_short_ = true;
+  return refuse("not enough room: " + std::to_string(result_.total) + " bytes announced, " +
+                std::to_string(static_cast<std::uint64_t>(free_bytes)) + " free");
 }
 
 // A partial answer must start where the file stops; it then counts from the file's start. A
@@ -210,7 +233,8 @@ void Transfer::complete(CURLcode code) {
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result_.status);
   if (code != CURLE_OK) {
     if (file_) file_->abandon();
-    result_.no_space = code == CURLE_WRITE_ERROR && refusal_.empty() && file_ && file_->no_space();
+    result_.no_space =
+        code == CURLE_WRITE_ERROR && (room_short_ || (refusal_.empty() && file_ && file_->no_space()));
     fail(describe(code));
   } else {
     finish_body();

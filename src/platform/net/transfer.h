@@ -41,7 +41,7 @@ class Transfer {
  public:
   using Clock = std::chrono::steady_clock;
 
-  Transfer(BodyKind kind, std::string url, std::string file_path = {}, ResumeFrom resume = {});
+  Transfer(BodyKind kind, std::string url, std::string file_path = {}, DownloadOptions download = {});
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -74,6 +74,7 @@ class Transfer {
   bool refuse(std::string reason);
   bool check_answer();
   bool check_resumed_answer();
+  bool check_room();
   void take_header(std::string_view line);
   void finish_body();
   std::string describe(CURLcode code) const;
@@ -82,9 +83,12 @@ class Transfer {
 
   BodyKind kind_;
   std::string url_;
+  std::string file_path_;
   std::unique_ptr<FileSink> file_;
   CURL* easy_ = nullptr;
   ResumeFrom resume_;
+  double room_margin_ = -1;
+  bool room_short_ = false;  // refused for lack of room before writing
   curl_slist* headers_ = nullptr;
   std::string content_range_;  // of the final answer
   char error_buffer_[CURL_ERROR_SIZE] = {};

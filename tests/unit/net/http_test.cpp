@@ -1,6 +1,8 @@
 // The client against a real TLS server on loopback: outcomes, bodies, files and pictures.
 #include "unit/net/http_fixture.h"
 
+#include <sys/mount.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -153,6 +155,34 @@ TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
     EXPECT_TRUE(request->transport_failed());
     EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
     EXPECT_EQ(request->no_space(), no_space);
+  }
+}
+
+// A download asked to check the room fails as lack of space before it writes anything when
+// its announced length and the margin do not fit; without the check the disk fills instead.
+TEST_F(HttpsTest, DownloadThatDoesNotFitFailsBeforeWriting) {
+  TempDir target;
+  const std::string disk = target.file("disco");
+  std::filesystem::create_directories(disk);
+  if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "no permission to mount a small disk";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  const std::string path = disk + "/book.zip";
+  HttpClient client(trusted());
+  struct Case {
+    double margin;
+    bool file_left;
+  } cases[] = {{0.05, false}, {-1, true}};
+  for (const auto& [margin, file_left] : cases) {
+    SCOPED_TRACE(margin);
+    std::filesystem::remove(path);
+    auto request = client.download_to_file(url("/blob"), path, {.resume = {}, .room_margin = margin});
+    ASSERT_TRUE(pump_until_done(client, *request));
+    EXPECT_TRUE(request->transport_failed());
+    EXPECT_TRUE(request->no_space()) << request->error();
+    EXPECT_EQ(std::filesystem::exists(path), file_left);
   }
 }
 
