@@ -7,6 +7,7 @@
 include(GNUInstallDirs)
 
 install(TARGETS estante RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT player)
+install(TARGETS estante_player LIBRARY DESTINATION lib/estante COMPONENT player)
 foreach(folder scenes templates images packaged)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/${folder}
           DESTINATION ${CMAKE_INSTALL_DATADIR}/estante COMPONENT player)

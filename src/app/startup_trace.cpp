@@ -20,11 +20,7 @@ Trace& trace() {
   return t;
 }
 
-double ms_since_exec() {
-  using namespace std::chrono;
-  const long long now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-  return static_cast<double>(now - trace().exec_ns) / 1e6;
-}
+double ms_since_exec(long long at = wall_clock_ns()) { return static_cast<double>(at - trace().exec_ns) / 1e6; }
 
 bool seen(const std::string& mark) {
   for (const auto& [name, _] : trace().marks)
@@ -34,13 +30,19 @@ bool seen(const std::string& mark) {
 
 }  // namespace
 
-void note_main() {
+long long wall_clock_ns() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void note_main(long long main_started_ns) {
   const char* exec = std::getenv("ESTANTE_BENCH_EXEC_NS");
   if (!exec || !*exec) return;
   Trace& t = trace();
   t.enabled = true;
   t.exec_ns = std::atoll(exec);
-  t.marks.emplace_back("main", ms_since_exec());
+  t.marks.emplace_back("main", ms_since_exec(main_started_ns));
+  t.marks.emplace_back("player_library", ms_since_exec());
 }
 
 void note(const std::string& mark) {

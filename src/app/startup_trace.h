@@ -12,7 +12,9 @@
 
 namespace app::startup_trace {
 
-void note_main();                               // first thing in main
+// When main began (the launcher's clock reading, ns since the epoch); before any other note.
+void note_main(long long main_started_ns);
+long long wall_clock_ns();
 void note(const std::string& mark);             // a step of the start, once
 void note_frame_drawn(const std::string& scene);  // after each drawn frame
 void print();                                   // at the end, to standard error

@@ -1,9 +1,11 @@
 // libsecret backend of the keystore. libsecret's calls block on D-Bus (25 s by default, or a
 // prompt that never comes), so each runs on a thread of its own with a GCancellable that the
-// caller fires at the deadline.
+// caller fires at the deadline. libsecret (and GIO with it) is opened at run time on that thread,
+// so that neither is loaded on the start path; without it there is no keystore (NoAnswer).
 
 #include "platform/store/keystore.h"
 
+#include <dlfcn.h>
 #include <libsecret/secret.h>
 
 #include <condition_variable>
@@ -12,8 +14,43 @@
 #include <optional>
 #include <thread>
 
+#include "platform/host/log.h"
+
 namespace platform::store::keystore {
 namespace {
+
+// The calls this backend makes, from libsecret and the GLib it brings.
+struct Secret {
+  decltype(&::secret_password_lookup_sync) lookup = nullptr;
+  decltype(&::secret_password_store_sync) store = nullptr;
+  decltype(&::secret_password_free) free_password = nullptr;
+  decltype(&::g_cancellable_new) cancellable_new = nullptr;
+  decltype(&::g_cancellable_cancel) cancel = nullptr;
+  decltype(&::g_object_unref) unref = nullptr;
+  decltype(&::g_error_free) error_free = nullptr;
+};
+
+const Secret* open_secret() {
+  static const Secret* opened = [] () -> const Secret* {
+    void* library = dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      log::info("CREDENTIALS ::: libsecret is not installed: no keystore");
+      return nullptr;
+    }
+    static Secret s;
+    s.lookup = reinterpret_cast<decltype(s.lookup)>(dlsym(library, "secret_password_lookup_sync"));
+    s.store = reinterpret_cast<decltype(s.store)>(dlsym(library, "secret_password_store_sync"));
+    s.free_password = reinterpret_cast<decltype(s.free_password)>(dlsym(library, "secret_password_free"));
+    s.cancellable_new = reinterpret_cast<decltype(s.cancellable_new)>(dlsym(library, "g_cancellable_new"));
+    s.cancel = reinterpret_cast<decltype(s.cancel)>(dlsym(library, "g_cancellable_cancel"));
+    s.unref = reinterpret_cast<decltype(s.unref)>(dlsym(library, "g_object_unref"));
+    s.error_free = reinterpret_cast<decltype(s.error_free)>(dlsym(library, "g_error_free"));
+    const bool complete = s.lookup && s.store && s.free_password && s.cancellable_new && s.cancel && s.unref &&
+                          s.error_free;
+    return complete ? &s : nullptr;
+  }();
+  return opened;
+}
 
 const SecretSchema kSchema = {
     "org.estante.CredentialKey",
@@ -27,8 +64,10 @@ struct Shared {
   std::mutex mutex;
   std::condition_variable done;
   std::optional<Result> result;
-  GCancellable* cancellable = g_cancellable_new();
-  ~Shared() { g_object_unref(cancellable); }
+  const Secret& secret;
+  GCancellable* cancellable;
+  explicit Shared(const Secret& s) : secret(s), cancellable(s.cancellable_new()) {}
+  ~Shared() { secret.unref(cancellable); }
 };
 
 // Grace after the cancel for a call to see it and end; past it, the call is left behind.
@@ -36,16 +75,18 @@ constexpr std::chrono::milliseconds kCancelGrace{200};
 
 template <typename Result, typename Call>
 std::optional<Result> run_until(Deadline deadline, Call call) {
-  auto shared = std::make_shared<Shared<Result>>();
+  const Secret* secret = open_secret();
+  if (!secret) return std::nullopt;
+  auto shared = std::make_shared<Shared<Result>>(*secret);
   std::thread worker([shared, call] {
-    Result result = call(shared->cancellable);
+    Result result = call(shared->secret, shared->cancellable);
     std::lock_guard lock(shared->mutex);
     shared->result = std::move(result);
     shared->done.notify_all();
   });
   std::unique_lock lock(shared->mutex);
   if (!shared->done.wait_until(lock, deadline, [&] { return shared->result.has_value(); })) {
-    g_cancellable_cancel(shared->cancellable);
+    secret->cancel(shared->cancellable);
     shared->done.wait_for(lock, kCancelGrace, [&] { return shared->result.has_value(); });
   }
   std::optional<Result> result = std::move(shared->result);
@@ -61,32 +102,30 @@ std::optional<Result> run_until(Deadline deadline, Call call) {
 }  // namespace
 
 Lookup find(const std::string& folder, Deadline deadline) {
-  std::optional<Lookup> lookup = run_until<Lookup>(deadline, [folder](GCancellable* cancellable) {
+  std::optional<Lookup> lookup = run_until<Lookup>(deadline, [folder](const Secret& s, GCancellable* cancellable) {
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_sync(&kSchema, cancellable, &error, "folder", folder.c_str(),
-                                               nullptr);
+    gchar* value = s.lookup(&kSchema, cancellable, &error, "folder", folder.c_str(), nullptr);
     Lookup found;
     if (error != nullptr) {
-      g_error_free(error);
+      s.error_free(error);
     } else if (value == nullptr) {
       found.answer = Answer::Missing;
     } else {
       found.answer = Answer::Found;
       found.value = value;
     }
-    if (value != nullptr) secret_password_free(value);
+    if (value != nullptr) s.free_password(value);
     return found;
   });
   return lookup.value_or(Lookup{});
 }
 
 bool store(const std::string& folder, const std::string& value, Deadline deadline) {
-  const std::optional<bool> stored = run_until<bool>(deadline, [folder, value](GCancellable* cancellable) {
+  const std::optional<bool> stored = run_until<bool>(deadline, [folder, value](const Secret& s, GCancellable* cancellable) {
     GError* error = nullptr;
-    const gboolean ok = secret_password_store_sync(&kSchema, SECRET_COLLECTION_DEFAULT,
-                                                   "estante credential key", value.c_str(), cancellable,
-                                                   &error, "folder", folder.c_str(), nullptr);
-    if (error != nullptr) g_error_free(error);
+    const gboolean ok = s.store(&kSchema, SECRET_COLLECTION_DEFAULT, "estante credential key", value.c_str(),
+                                cancellable, &error, "folder", folder.c_str(), nullptr);
+    if (error != nullptr) s.error_free(error);
     return ok == TRUE;
   });
   return stored.value_or(false);

@@ -87,6 +87,7 @@ Fim roda(std::vector<std::string> args, const fs::path& pasta, const fs::path& p
   posix_spawn_file_actions_init(&acoes);
   posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&acoes, 1, 2);
+  posix_spawn_file_actions_addchdir_np(&acoes, pasta.c_str());
   pid_t pid = -1;
   Fim fim;
   if (posix_spawn(&pid, kEstante.c_str(), &acoes, nullptr, argv.data(), environ) == 0) {
@@ -108,7 +109,9 @@ TEST(EstradaDoAudioScript, OPlayerPercorreAEstradaEOSomNaoEMudo) {
   const fs::path pasta_wav = temp.file("som");
   fs::create_directories(pasta_wav);
   const std::string servidor = "127.0.0.1:" + std::to_string(escola.https_port());
-  Fim estrada = roda({"--headless", "--fast-clock", "--data-dir", temp.file("data"), "--audio-out",
+  // The data folder relative to the player's working folder, as a user may type it: the shelf's
+  // covers come from the cache through File:// addresses, which must still reach it.
+  Fim estrada = roda({"--headless", "--fast-clock", "--data-dir", "data", "--audio-out",
                       "pcm:" + (pasta_wav / "saida.wav").string(), "--set", "production_server=" + servidor,
                       "--set", "video_server=127.0.0.1:" + std::to_string(escola.http_port()), "--set",
                       "ca_file=" + escola.ca(), "--set", "select_key=" + escola.chave(), "--set",

@@ -21,7 +21,7 @@ TEST(Install, TheInstalledPlayerFindsItsAssetsAndWalksToTheBookshelf) {
   Finished install = test_support::run_program(
       "cmake", {"--install", ESTANTE_BUILD_DIR, "--prefix", prefix, "--component", "player"}, temp.path());
   ASSERT_EQ(install.exit_code, 0) << install.output;
-  for (const char* installed : {"bin/estante", "share/estante/scenes/build.json", "share/estante/templates",
+  for (const char* installed : {"bin/estante", "lib/estante/libestante-player.so", "share/estante/scenes/build.json", "share/estante/templates",
                                 "share/estante/images", "share/estante/packaged",
                                 "share/applications/estante.desktop",
                                 "share/icons/hicolor/256x256/apps/estante.png"})

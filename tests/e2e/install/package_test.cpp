@@ -33,7 +33,7 @@ TEST(Package, ThePlayersDebHoldsItsFilesAndNamesItsDependencies) {
 
   Finished contents = test_support::run_program("dpkg-deb", {"-c", player}, temp.path());
   ASSERT_EQ(contents.exit_code, 0) << contents.output;
-  for (const char* file : {"./usr/bin/estante", "./usr/share/estante/scenes/build.json",
+  for (const char* file : {"./usr/bin/estante", "./usr/lib/estante/libestante-player.so", "./usr/share/estante/scenes/build.json",
                            "./usr/share/estante/templates/", "./usr/share/estante/images/",
                            "./usr/share/estante/packaged/", "./usr/share/applications/estante.desktop",
                            "./usr/share/icons/hicolor/256x256/apps/estante.png",

@@ -1,7 +1,9 @@
-// estante: the course-media player. See --help.
+// The player behind the estante launcher (launcher.cpp): everything but --help.
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "app/options.h"
 #include "app/player.h"
@@ -12,8 +14,18 @@
 #include "platform/media/mpv_library.h"
 #include "platform/host/settings.h"
 
-int main(int argc, char** argv) {
-  app::startup_trace::note_main();
+namespace {
+
+std::string absolute_folder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  return error ? folder : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+extern "C" int estante_player_main(int argc, char** argv, long long main_started_ns) {
+  app::startup_trace::note_main(main_started_ns);
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");  // the media library needs a C numeric locale
 
@@ -50,6 +62,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->assets_dir.empty()) options->assets_dir = platform::default_assets_folder();
+  // Addresses and paths built from these folders (the cover cache's File:// addresses, the
+  // content root below the data folder) need them absolute, whatever the working folder.
+  settings.data_folder = absolute_folder(settings.data_folder);
+  options->assets_dir = absolute_folder(options->assets_dir);
 
   if (!options->prefs_command.empty()) return app::run_prefs_command(settings.data_folder, options->prefs_command);
 
