@@ -2,7 +2,6 @@
 
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
-#include "core/Prefs.h"
 #include "core/estado.h"
 #include "core/kit.h"
 #include "core/lancamento.h"

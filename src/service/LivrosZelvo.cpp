@@ -8,12 +8,6 @@
 
 std::vector<std::string> LivrosZelvo::Livros;
 
-namespace service {
-
-bool numero(std::string_view texto, int& valor) { return core::numero(texto, valor); }
-
-}  // namespace service
-
 namespace {
 
 // The fields of the first record with this id; nothing when the search ends without one.

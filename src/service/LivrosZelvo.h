@@ -21,9 +21,3 @@ class LivrosZelvo {
   static int pegaVersao(int id);
 };
 
-namespace service {
-
-// Forwards to core::numero (core/texto.h), which every caller is to use.
-bool numero(std::string_view texto, int& valor);
-
-}  // namespace service

@@ -21,9 +21,7 @@ std::shared_ptr<platform::net::HttpRequest> pede_lista_livros(const core::Tela& 
   return kit.http().get_text(url_lista_livros(kit.ajustes()));
 }
 
-std::shared_ptr<platform::net::HttpRequest> pede_versao() { return pede_versao(core::Tela::do_player()); }
 
-std::shared_ptr<platform::net::HttpRequest> pede_lista_livros() { return pede_lista_livros(core::Tela::do_player()); }
 
 DesfechoLogin le_login(const platform::net::HttpRequest& pedido, Falhas falhas) {
   DesfechoLogin d;
@@ -51,11 +49,6 @@ std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& ped
 platform::Task<bool> alcanca_internet(core::Tela kit) {
   auto pedido = co_await platform::until_done(kit.http().get_text(kit.ajustes().probe_address));
   co_return !pedido->failed();
-}
-
-platform::Task<> VerificaInternet(std::function<void(bool)> res) {
-  bool online = co_await alcanca_internet(core::Tela::do_player());
-  res(online);
 }
 
 }  // namespace service

@@ -26,9 +26,6 @@ std::shared_ptr<platform::net::HttpRequest> pede_login(const core::Tela& kit, st
                                                       std::string_view senha);
 std::shared_ptr<platform::net::HttpRequest> pede_versao(const core::Tela& kit);
 std::shared_ptr<platform::net::HttpRequest> pede_lista_livros(const core::Tela& kit);
-// The same on the running player, for callers not yet on the kit.
-std::shared_ptr<platform::net::HttpRequest> pede_versao();
-std::shared_ptr<platform::net::HttpRequest> pede_lista_livros();
 
 // Which failures of a login request count as a failed connection.
 enum class Falhas {
@@ -51,7 +48,5 @@ std::optional<std::string> le_lista_livros(const platform::net::HttpRequest& ped
 // The reachability test: a GET of the probe address; true when it ended without any error (an
 // error status counts as offline).
 platform::Task<bool> alcanca_internet(core::Tela kit);
-// The same on the running player, the answer handed to res.
-platform::Task<> VerificaInternet(std::function<void(bool)> res);
 
 }  // namespace service

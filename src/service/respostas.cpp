@@ -20,13 +20,11 @@ std::optional<std::string> depois_do_marcador(std::string_view pagina, std::stri
       trocada += pagina[i++];
     }
   }
-  std::vector<std::string> pecas = divide(trocada, '^');
-  return divide(pecas[1], '<').front();
+  std::vector<std::string> pecas = core::divide(trocada, '^');
+  return core::divide(pecas[1], '<').front();
 }
 
 }  // namespace
-
-std::vector<std::string> divide(std::string_view texto, char separador) { return core::divide(texto, separador); }
 
 std::optional<std::string> extrai_payload(std::string_view pagina) {
   return depois_do_marcador(pagina, "\"Label1\">");
@@ -49,7 +47,7 @@ std::optional<std::string> extrai_lista_livros(std::string_view resposta) {
 
 RespostaLogin analisa_login(std::string payload) {
   RespostaLogin r;
-  std::vector<std::string> campos = divide(payload, '*');
+  std::vector<std::string> campos = core::divide(payload, '*');
   if (payload.size() >= 4 && campos.size() > 1) r.tipo = campos[1];
   if (campos.size() > 4) r.livros = campos[4];
   r.payload = std::move(payload);

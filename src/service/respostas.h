@@ -10,9 +10,6 @@
 
 namespace service {
 
-// Forwards to core::divide (core/texto.h), which every caller is to use.
-std::vector<std::string> divide(std::string_view texto, char separador);
-
 // The "Label1" payload: the text after the marker `Label1">` up to the next "<". Nothing when
 // the page has no marker (an answer that is not the web service's page).
 std::optional<std::string> extrai_payload(std::string_view pagina);

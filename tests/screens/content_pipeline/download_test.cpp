@@ -21,6 +21,7 @@
 #include "core/ControleLivros.h"
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
+#include "core/texto.h"
 #include "escola_download.h"
 #include "platform/scene/object.h"
 #include "removal/TiraSeLoly.h"
@@ -95,7 +96,7 @@ class BaixaLivros : public ::testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return escola_->pedidos_arquivo(id);
   }
-  std::string versao(int id) { return service::divide(prefs().string("versoesUsuario"), ',').at(id); }
+  std::string versao(int id) { return core::divide(prefs().string("versoesUsuario"), ',').at(id); }
   // The names directly in the content root.
   std::set<std::string> entradas_da_raiz() const {
     std::set<std::string> nomes;
@@ -392,7 +393,7 @@ TEST_P(FalhaAtualizacao, OLivroInstaladoFicaComoEstava) {
   std::ofstream(antiga) << "versao 2";
   ControleLivros::StrSave.ListaDownload = {{"7", "", "", Estaticos::AUDIO, R()}, {"5", "", "", Estaticos::AUDIO, R()}};
   ControleLivros::SaveData();
-  std::vector<std::string> versoes = service::divide(prefs().string("versoesUsuario"), ',');
+  std::vector<std::string> versoes = core::divide(prefs().string("versoesUsuario"), ',');
   versoes[7] = "2";
   prefs().set_string("versoesUsuario", content::junta_versoes(versoes));
   prefs().set_integer("VERSAOA7", 2);

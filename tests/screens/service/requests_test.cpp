@@ -40,7 +40,7 @@ TEST_F(Requests, BookList) {
     school().clear_faults();
     if (*c.fault) school().set_fault(c.fault);
     w().settings().select_key = c.key;
-    auto r = service::pede_lista_livros();
+    auto r = service::pede_lista_livros(core::Tela(&w().engine()));
     finish(r);
     EXPECT_EQ(service::le_lista_livros(*r), c.want);
   }
@@ -48,10 +48,14 @@ TEST_F(Requests, BookList) {
 }
 
 TEST_F(Requests, ContentVersionPayload) {
-  auto r = service::pede_versao();
+  auto r = service::pede_versao(core::Tela(&w().engine()));
   finish(r);
   EXPECT_EQ(service::extrai_payload(r->text()), "0,3,2,1");
   EXPECT_EQ(service::extrai_payload_sem_aspas(r->text()), "0,3,2,1");
+}
+
+platform::Task<> reachability(core::Tela kit, std::optional<bool>* result) {
+  *result = co_await service::alcanca_internet(kit);
 }
 
 TEST_F(Requests, Reachability) {
@@ -72,7 +76,7 @@ TEST_F(Requests, Reachability) {
     if (*c.fault) school().set_fault(c.fault);
     w().settings().probe_address = c.address;
     std::optional<bool> result;
-    w().engine().scheduler().start(service::VerificaInternet([&result](bool online) { result = online; }), this);
+    w().engine().scheduler().start(reachability(core::Tela(&w().engine()), &result), this);
     ASSERT_TRUE(wait([&] { return result.has_value(); }));
     EXPECT_EQ(*result, c.online);
   }
