@@ -233,6 +233,8 @@ void SimpleZipDownloader::ComecaDownload() {
 platform::Task<> SimpleZipDownloader::Download(std::string, std::function<void()> aoTerminar, bool remove) {
   core::Tela tela(*this);
   falhou_ = false;
+  // A swap that a kill cut short is finished, and downloads cut short leave, before new ones.
+  if (const std::string raiz = tela.le(chaves::CaminhoEscolhido); !raiz.empty()) content::conclui_trocas(raiz);
   if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(tela.le(chaves::LivrosDisponiveis));
   for (int livro : content::ids_para_baixar(tela.le(chaves::IdDownload))) {
     const std::string peca = std::to_string(livro);

@@ -23,6 +23,14 @@ bool remove_file(const std::string& path);
 // Moves a file or a folder to a new name on the same file system in one step; a file or an
 // empty folder already at `to` is replaced.
 bool rename(const std::string& from, const std::string& to);
+// Swaps two existing entries of one file system in one step (renameat2 with RENAME_EXCHANGE).
+enum class Exchange { Done, Unsupported, Failed };  // Unsupported: the file system lacks it
+Exchange exchange(const std::string& a, const std::string& b);
+// The identity of a file or folder (its inode number; a rename keeps it), empty when missing.
+std::optional<std::uint64_t> identity(const std::string& path);
+// Writes the whole text and flushes it to the device before returning, so that it survives a
+// power cut or a kill that follows (a journal).
+bool write_file_synced(const std::string& path, const std::string& content);
 
 // The names (not paths) of the folders or of the regular files directly inside `path`, in the
 // order the file system gives them (readdir's, unsorted). A link counts as what it points to.
