@@ -17,11 +17,12 @@ bench_cleanup() {
   rm -rf "$work"
 }
 
-# start_school_server SERVER CONTENT LABEL: starts the stand-in school server on free loopback
-# ports with that content folder and sets $port to its HTTPS port; exits naming LABEL (with the
-# server's errors) when it does not come up. Needs bench_work first.
+# start_school_server SERVER CONTENT LABEL [FLAGS...]: starts the stand-in school server on free
+# loopback ports with that content folder (and any further flags, a --fault) and sets $port to its
+# HTTPS port; exits naming LABEL (with the server's errors) when it does not come up. Needs
+# bench_work first.
 start_school_server() {
-  "$1" --content "$2" --https-port 0 --http-port 0 --quiet > "$work/out" 2> "$work/err" &
+  "$1" --content "$2" --https-port 0 --http-port 0 --quiet "${@:4}" > "$work/out" 2> "$work/err" &
   school_server_pid=$!
   for _ in $(seq 100); do
     grep -q "listening" "$work/out" 2>/dev/null && break
