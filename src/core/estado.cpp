@@ -7,16 +7,26 @@
 #include "platform/host/permissions.h"
 #include "platform/host/screen.h"
 
+#include <utility>
+#include <vector>
+
 namespace core {
 
 namespace {
-platform::Permissions& permissoes_do_processo() {
-  static platform::Permissions permissoes;
-  return permissoes;
-}
+platform::Permissions g_permissoes;
+std::vector<std::pair<std::string, std::function<void()>>> g_reinicios;
 }  // namespace
 
-platform::Permissions& permissoes() { return permissoes_do_processo(); }
+platform::Permissions& permissoes() { return g_permissoes; }
+
+void registra_reinicio(const std::string& nome, std::function<void()> reinicia) {
+  for (auto& [n, fn] : g_reinicios)
+    if (n == nome) {
+      fn = std::move(reinicia);
+      return;
+    }
+  g_reinicios.emplace_back(nome, std::move(reinicia));
+}
 platform::Screen& tela() { return platform::process_screen(); }
 
 }  // namespace core
@@ -28,4 +38,6 @@ void reset_static_state() {
   ControlePlayer::reset();
   core::permissoes() = platform::Permissions();
   core::tela() = platform::Screen();
+  for (auto& [nome, reinicia] : core::g_reinicios)
+    if (reinicia) reinicia();
 }

@@ -1,8 +1,10 @@
 #include "service/register.h"
 
 #include "core/kit.h"
+#include "core/estado.h"
 #include "core/lancamento.h"
 #include "platform/scene/registry.h"
+#include "service/LivrosZelvo.h"
 #include "service/Login2.h"
 #include "service/LoginVideo.h"
 #include "service/VerificaSenhaAdm.h"
@@ -21,4 +23,5 @@ void register_service(platform::ComponentRegistry& registry) {
   registry.add<telaSenhaAdm>();
   registry.add<VerificaSenhaAdm>();
   core::adicionar_conversao_de_lancamento("senhas", [] { service::convert_stored_passwords(core::Tela::do_player()); });
+  core::registra_reinicio("service", [] { LivrosZelvo::Livros.clear(); });
 }

@@ -10,10 +10,8 @@ namespace {
 
 CustoHash g_custo = CustoHash::Interativo;
 
-bool sodium_pronto() {
-  static const bool pronto = sodium_init() >= 0;
-  return pronto;
-}
+// sodium_init() is cheap once done (it answers 1), so every use asks it.
+bool sodium_pronto() { return sodium_init() >= 0; }
 
 }  // namespace
 

@@ -1,5 +1,8 @@
 // The shared static state: book names from the stored book list, and a new launch's values.
 
+#include <string>
+#include <vector>
+
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
 #include "core/ControleMensagem.h"
@@ -68,6 +71,17 @@ TEST_F(Estado, ANewLaunchStartsFromTheInitialValues) {
   EXPECT_TRUE(ControleLivros::ListaTemp.empty());
   EXPECT_FALSE(ControlePlayer::Video);
   EXPECT_EQ(ControlePlayer::IDVideoDownload, 0);
+}
+
+TEST_F(Estado, ANewLaunchRunsEverySubsystemsResetOnceUnderItsName) {
+  std::vector<std::string> ran;
+  core::registra_reinicio("teste-a", [&] { ran.push_back("a"); });
+  core::registra_reinicio("teste-b", [&] { ran.push_back("b"); });
+  core::registra_reinicio("teste-a", [&] { ran.push_back("a2"); });  // replaces, keeps its place
+  reset_static_state();
+  EXPECT_EQ(ran, (std::vector<std::string>{"a2", "b"}));
+  core::registra_reinicio("teste-a", {});
+  core::registra_reinicio("teste-b", {});
 }
 
 TEST_F(Estado, TheWrongLoginMessageCarriesTheRecoverySite) {
