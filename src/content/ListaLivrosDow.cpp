@@ -8,7 +8,10 @@
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
 #include "core/kit.h"
+#include "content/download_pipeline.h"
+#include "platform/host/files.h"
 #include "platform/host/log.h"
+#include "platform/widgets/label.h"
 #include "platform/host/settings.h"
 #include "platform/net/http.h"
 #include "platform/widgets/controls.h"
@@ -38,6 +41,15 @@ void ListaLivrosDow::describe(platform::Fields& f) {
   f.text("complementoPasta", complementoPasta);
 }
 
+// The top bar's free space of the chosen storage, on the designs that have the label.
+void ListaLivrosDow::mostra_espaco_livre(const core::Tela& tela) {
+  platform::Object* rotulo = tela.acha("EspacoLivre");
+  platform::Label* texto = rotulo ? rotulo->get<platform::Label>() : nullptr;
+  if (!texto) return;
+  const std::optional<std::uint64_t> livres = platform::files::free_space(tela.le(chaves::CaminhoEscolhido));
+  texto->set_text(livres ? content::texto_livres(*livres) : "");
+}
+
 void ListaLivrosDow::start() {
   if (NovaTelaLivros) return;
   core::Tela tela(*this);
@@ -54,6 +66,7 @@ void ListaLivrosDow::start() {
   } else {
     ControlePlayer::Video = false;
   }
+  mostra_espaco_livre(tela);
   if (TelaLivros) core::mostra(MensagemLivro);
   if (!TelaLivros) {
     Lista();

@@ -11,6 +11,9 @@
 
 #include "platform/scene/component.h"
 
+namespace core {
+class Tela;
+}
 namespace platform {
 class Scrollbar;
 }
@@ -38,6 +41,7 @@ class ListaLivrosDow : public platform::Component {
   static inline const std::string kSemLista = "No primeiro acesso, é necessário conexão com a internet.";
 
  private:
+  void mostra_espaco_livre(const core::Tela& tela);
   platform::Object* cria_linha(const std::string& nome);
   void cria_linha_download(const std::vector<std::string>& campos);
   void monta_lista();

@@ -63,6 +63,10 @@ inline double espera_retomada(int tentativa) { return static_cast<double>(1 << t
 // named its file's version had started, and not for lack of space.
 bool retomavel(const platform::net::HttpRequest& pedido);
 
+// The free space of the chosen storage as the top bar shows it, one decimal with a comma, in GB
+// (10^9 bytes) from 1 GB on and in MB below: "12,3 GB livres", "850,0 MB livres".
+std::string texto_livres(std::uint64_t bytes);
+
 // From this progress on the box reads "Aguarde...".
 inline constexpr float kProgressoAguarde = 0.995f;
 

@@ -28,6 +28,9 @@ enum class Exchange { Done, Unsupported, Failed };  // Unsupported: the file sys
 Exchange exchange(const std::string& a, const std::string& b);
 // The identity of a file or folder (its inode number; a rename keeps it), empty when missing.
 std::optional<std::uint64_t> identity(const std::string& path);
+// The bytes an ordinary user may still write on the file system that holds `path`; empty when
+// it cannot be read.
+std::optional<std::uint64_t> free_space(const std::string& path);
 // Writes the whole text and flushes it to the device before returning, so that it survives a
 // power cut or a kill that follows (a journal).
 bool write_file_synced(const std::string& path, const std::string& content);

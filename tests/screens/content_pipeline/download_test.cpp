@@ -193,6 +193,8 @@ TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
   platform::Object* overlay = w_->find("Loading");
   ASSERT_EQ(status->parent(), overlay->parent());
   EXPECT_GT(status->sibling_index(), overlay->sibling_index());
+  // The top bar tells the free space of the chosen storage.
+  EXPECT_NE(texto("EspacoLivre").find(" livres"), std::string::npos) << texto("EspacoLivre");
   marca(3);
   marca(7);
   confirma();

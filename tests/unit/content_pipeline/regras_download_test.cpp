@@ -64,6 +64,15 @@ TEST(PorcentagemF1, UmaCasaDecimal) {
   EXPECT_EQ(content::porcentagem_f1(99.96f), "100.0%");
 }
 
+TEST(TextoLivres, UmaCasaComVirgulaEmGbOuMb) {
+  const struct {
+    std::uint64_t bytes;
+    const char* texto;
+  } casos[] = {{12'345'678'901, "12,3 GB livres"}, {1'000'000'000, "1,0 GB livres"},
+               {999'999'999, "1,0 GB livres"}, {850'000'000, "850,0 MB livres"}, {0, "0,0 MB livres"}};
+  for (const auto& c : casos) EXPECT_EQ(content::texto_livres(c.bytes), c.texto) << c.bytes;
+}
+
 TEST(TextoExtracao, AguardeComOsContadoresDaExtracao) {
   EXPECT_EQ(content::texto_extracao(12, 300, 40'000'000, 300'000'000), "Aguarde... 12/300 arquivos, 40.0/300.0 MB");
 }
