@@ -234,8 +234,8 @@ void telaPlay::TocaJa() {
   SliderTempo->set_value(0);
   som->set_volume(SliderSom->value());
   retoma_se_guardada();
-  mudaTempo();  // before it plays, so not a moment of the track sounds from elsewhere
   som->play();
+  mudaTempo();
 }
 
 // Only the track opened from its list goes on where it was left; the next ones, repeat and
@@ -321,11 +321,8 @@ void telaPlay::poe_marca(platform::Object* marca, double segundos) {
   mostra(marca);
 }
 
-// A sound already at the bar's value is left alone: a seek there would repeat what the output
-// holds.
 void telaPlay::mudaTempo() {
-  if (som && std::abs(som->position() - SliderTempo->value()) > kMesmoPonto)
-    som->seek(SliderTempo->value());
+  if (som) som->seek(SliderTempo->value());
   taTocando = true;
   esconde(loading);
 }

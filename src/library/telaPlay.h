@@ -91,7 +91,6 @@ class telaPlay : public platform::Component {
   static inline const std::vector<float> kVelocidades = {0.5f, 0.75f, 1.f, 1.25f, 1.5f, 2.f};
   static inline const std::string kABLivre = "Repetir A-B", kABMarcaB = "Marcar B", kABLimpa = "Limpar A-B";
   static constexpr float kSegundosDoInicio = 5;
-  static constexpr double kMesmoPonto = 0.01;  // seconds
 
   void describe(platform::Fields& f) override;
   void handlers(platform::Handlers& h) override;

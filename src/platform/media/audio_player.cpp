@@ -190,7 +190,9 @@ bool AudioPlayer::pause_taken() const { return core_->state().paused && core_->s
 bool AudioPlayer::finished() const { return ready() && core_->state().eof; }
 
 void AudioPlayer::set_speed(double factor) {
-  speed_ = std::clamp(factor, 0.25, 4.0);
+  factor = std::clamp(factor, 0.25, 4.0);
+  if (factor == speed_) return;
+  speed_ = factor;
   core_->set_property("speed", speed_);
   if (ready() && !finished()) core_->seek(position());
 }
@@ -207,6 +209,7 @@ void AudioPlayer::set_loop(double a, double b) {
 }
 
 void AudioPlayer::clear_loop() {
+  if (!looping_) return;
   looping_ = false;
   if (!core_->handle()) return;
   for (const char* end : {"ab-loop-a", "ab-loop-b"}) {

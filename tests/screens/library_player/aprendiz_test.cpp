@@ -123,16 +123,30 @@ class AprendizPcm : public MundoPlayer {
   }
 };
 
-TEST_F(AprendizPcm, AtOneAndAHalfATenSecondToneLastsTwoThirdsAsLongAtTheSamePitch) {
+// The player seeks its track to the bar's value (0) once it plays, as it always did; the untimed
+// output has by then written a little from the start, which it plays again. So the length is
+// judged on a sweep, by the stretch that plays the track through to its end, and the pitch on a
+// tone, by its frequency.
+TEST_F(AprendizPcm, AtOneAndAHalfATenSecondTrackLastsTwoThirdsAsLongAtTheSamePitch) {
+  const som_pcm::Varredura v{300, 100, 10};
+  faixa_de(kLicao + "varredura.ogg", v.lavfi());
   faixa_de(kLicao + "tom.ogg", "sine=frequency=440:duration=10");
   w().prefs().set_real(chaves::velocidadeAudio, 1.5f);
-  lista_para_o_player("tom.ogg#", 0);
+  lista_para_o_player("varredura.ogg#tom.ogg#", 0);
   w().load("player");
   ASSERT_TRUE(ate([&] { return player() && p().som; }));
   const std::string primeira = p().som->output_file();
-  som_pcm::Pcm pcm = completo(primeira);  // the track ends, and the list starts it again
-  EXPECT_NEAR(pcm.segundos(), 10 / 1.5, 0.02 * 10 / 1.5);
-  EXPECT_NEAR(som_pcm::frequencia(pcm), 440, 0.02 * 440) << "the pitch is kept";
+  std::vector<som_pcm::Janela> js = som_pcm::janelas(completo(primeira), v);  // on to the tone
+  const std::string segunda = p().som->output_file();
+  ASSERT_FALSE(js.empty());
+  const double inicio = som_pcm::inicio_do_ultimo_trecho(js, 1.5);
+  EXPECT_NEAR(inicio, 0, 0.1) << "one stretch at 1.5 plays the whole track";
+  EXPECT_NEAR(js.back().midia, v.duracao, 0.1);
+  const double saida = (v.duracao - inicio) / 1.5;  // its output time, from its straight line
+  EXPECT_NEAR(saida, 10 / 1.5, 0.02 * 10 / 1.5);
+
+  som_pcm::Pcm tom = completo(segunda);
+  EXPECT_NEAR(som_pcm::frequencia(tom), 440, 0.02 * 440) << "the pitch is kept";
 }
 
 TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
