@@ -355,6 +355,34 @@ TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
   }
 }
 
+// An archive that changed while the transfer waited to resume comes whole (If-Range no longer
+// matches): the file starts again and the new version is what gets installed, not a splice.
+TEST_F(BaixaLivros, ArquivoQueMudouAntesDaRetomadaVemInteiro) {
+  const fs::path faixa_nova = escola_->conteudo() + "/audio/modulo7/Lição 2/Faixa 01.mp3";
+  const std::string antes = escola_->arquivo(7);
+  escola_->falha("archive:drop:" + std::to_string(antes.size() / 2));
+  abre();
+  marca(7);
+  confirma();
+  bool mudou = false;
+  ASSERT_TRUE(espera(
+      [&] {
+        if (!mudou && texto("TxtPorcentagem") == SimpleZipDownloader::kReconectando) {
+          fs::create_directories(faixa_nova.parent_path());
+          std::ofstream(faixa_nova, std::ios::binary) << std::string(300 * 1024, 'n');
+          mudou = true;
+        }
+        return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download";
+      },
+      30));
+  const std::string depois = escola_->arquivo(7);
+  fs::remove_all(faixa_nova.parent_path());  // the suite's other tests see the book as it was
+  ASSERT_TRUE(mudou);
+  EXPECT_NE(depois, antes);
+  EXPECT_EQ(escola::diferencas(depois, R()), std::vector<std::string>{});
+  EXPECT_EQ(fs::file_size(R() + "modulo7/Lição 2/Faixa 01.mp3"), 300u * 1024);
+}
+
 // A first run may reach the download screen before any book list was stored (a teacher routed
 // here while the storage screen's request was cut off): the screen asks for the list itself,
 // says so while it waits, and lists the books when it arrives; a failed request says what is

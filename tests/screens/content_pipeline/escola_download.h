@@ -27,6 +27,8 @@ class EscolaDownload {
   // The book list as the web service sends it, and the server's version list.
   static std::string livros();
   static std::string versoes_servidor();
+  // The server's content folder (its audio/ holds the books' folders).
+  std::string conteudo() const { return pasta_.file("escola"); }
   // The archive of book `id` as the server sends it.
   std::string arquivo(int id);
   // How many times the archive of book `id` has been requested.
