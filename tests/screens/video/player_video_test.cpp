@@ -77,7 +77,16 @@ class PlayerCatalogo : public MundoVideo {
 };
 
 TEST_F(PlayerCatalogo, PreparedItShowsTitleTotalTimeAndVolumeAndWaitsForPlay) {
-  abre("b.mp4");
+  abre_catalogo("9");
+  ASSERT_TRUE(toca("Módulo 1"));
+  ASSERT_TRUE(toca("b.mp4"));
+  // While it prepares, the loading overlay sits over the loading layer: their texts must not
+  // be drawn over each other.
+  ASSERT_TRUE(ate([&] { return ativo("TxtLoading") && ativo("TxtCarregandoVideo"); }));
+  const platform::Rect sobre = w().find("TxtLoading")->screen_rect();
+  const platform::Rect baixo = w().find("TxtCarregandoVideo")->screen_rect();
+  EXPECT_EQ(sobre.intersect(baixo).h * sobre.intersect(baixo).w, 0.f);
+  ASSERT_TRUE(pronto()) << "the player never showed its HUD";
   EXPECT_EQ(texto("TxtNomeVideo"), "Livro Nove - b");
   EXPECT_EQ(texto("TxtTempoTotalVideo"), "00:06");
   EXPECT_FLOAT_EQ(w().prefs().real("VolumeVideo"), 0.5f);
