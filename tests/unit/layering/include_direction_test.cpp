@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,21 @@ const std::map<std::string, int> kLayer = {
     {"content", 3},  {"library", 4}, {"removal", 5}, {"video", 6},   {"app", 7},
 };
 
+// The top folder of a quoted include ("core/kit.h" -> "core"). Read by hand: std::regex trips a
+// false -Wmaybe-uninitialized of g++ 12 under the sanitizers.
+std::optional<std::string> included_folder(const std::string& line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return std::nullopt;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return std::nullopt;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '"') return std::nullopt;
+  const std::size_t start = i + 1, end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", start);
+  if (end == start || end == std::string::npos || line[end] != '/') return std::nullopt;
+  return line.substr(start, end - start);
+}
+
 std::vector<std::string> upward_includes(const fs::path& src) {
-  static const std::regex kInclude(R"(^\s*#\s*include\s*"([a-z_]+)/)");
   std::vector<std::string> found;
   for (const auto& [folder, layer] : kLayer) {
     if (!fs::exists(src / folder)) continue;
@@ -31,9 +44,9 @@ std::vector<std::string> upward_includes(const fs::path& src) {
       std::ifstream in(entry.path());
       std::string line;
       for (int n = 1; std::getline(in, line); ++n) {
-        std::smatch m;
-        if (!std::regex_search(line, m, kInclude)) continue;
-        auto target = kLayer.find(m[1].str());
+        const std::optional<std::string> included = included_folder(line);
+        if (!included) continue;
+        auto target = kLayer.find(*included);
         if (target == kLayer.end() || target->first == folder || target->second < layer) continue;
         found.push_back(fs::relative(entry.path(), src).string() + ":" + std::to_string(n) + ": " + line);
       }
