@@ -41,6 +41,7 @@ class SceneManager {
   Scene* loaded_scene(const std::string& name) const;
   // A scene that no load replaces: the system alert lives there.
   Scene& persistent() { return *persistent_; }
+  const Scene& persistent() const { return *persistent_; }
   std::int64_t loads_done() const { return loads_done_; }
   // True while a scene is built for a load in place: its design may refer only to its own
   // objects, as every scene loaded now ends with the load.

@@ -90,11 +90,11 @@ TweenId Tweener::start(Object* target, std::unique_ptr<Track> track, Settings se
   return id;
 }
 
-void Tweener::kill(TweenId id, bool complete) {
+void Tweener::kill(TweenId id, Ending ending) {
   for (auto* list : {&entries_, &incoming_})
     for (auto& e : *list) {
       if (e->id != id || e->done) continue;
-      if (!complete) {
+      if (ending == Ending::Stop) {
         e->done = true;
         return;
       }

@@ -101,8 +101,9 @@ class Tweener : public Component {
   // Starts an animation of `target` (null: a value that no object owns, such as a player's
   // volume; the caller keeps it alive or kills the animation). Returns 0 without an engine.
   TweenId start(Object* target, std::unique_ptr<Track> track, Settings settings);
-  // Ends an animation where it is; with `complete` it jumps to its end and runs its callback.
-  void kill(TweenId id, bool complete = false);
+  // Ends an animation where it is (Stop), or makes it jump to its end and run its callback.
+  enum class Ending { Stop, Complete };
+  void kill(TweenId id, Ending ending = Ending::Stop);
   void kill_target(const Object* target);
   bool running(TweenId id) const;
   std::size_t count() const;

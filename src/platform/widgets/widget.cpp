@@ -17,7 +17,7 @@ void Widget::set_fade_alpha(float a) {
   invalidate_screen();
 }
 
-void Widget::cross_fade_alpha(float target, float duration, bool real_time) {
+void Widget::cross_fade_alpha(float target, float duration, FadeClock clock) {
   if (duration <= 0) {
     set_fade_alpha(target);
     return;
@@ -26,7 +26,7 @@ void Widget::cross_fade_alpha(float target, float duration, bool real_time) {
   fade_to_ = target;
   fade_duration_ = duration;
   fade_elapsed_ = 0;
-  fade_real_ = real_time;
+  fade_real_ = clock == FadeClock::Real;
   fading_ = true;
 }
 

@@ -18,7 +18,8 @@ class Widget : public Component {
   float fade_alpha() const { return fade_alpha_; }
   void set_fade_alpha(float a);
   // Fades the drawing's alpha to target over the duration (in scaled time unless real_time).
-  void cross_fade_alpha(float target, float duration, bool real_time = false);
+  enum class FadeClock { Scaled, Real };  // the game clock, or real time (a paused game fades on)
+  void cross_fade_alpha(float target, float duration, FadeClock clock = FadeClock::Scaled);
   // Where the alpha is heading: the cross-fade's target while one runs.
   float fade_target() const { return fading_ ? fade_to_ : fade_alpha_; }
 

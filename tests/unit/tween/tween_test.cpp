@@ -150,7 +150,7 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEndAndCallsBack) {
   s.on_complete = [&] { done = true; };
   auto id = move_local(o, {40, 0, 0}, s);
   run(1);
-  tweener().kill(id, true);
+  tweener().kill(id, platform::tween::Tweener::Ending::Complete);
   EXPECT_EQ(o.anchored_position().x, 40);
   EXPECT_TRUE(done);
 }

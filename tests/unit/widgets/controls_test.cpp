@@ -94,7 +94,7 @@ TEST_F(ControlsTest, ACrossFadeReachesItsAlphaOverItsDuration) {
     SCOPED_TRACE(c.what);
     image.set_fade_alpha(1);
     engine().clock().set_time_scale(c.time_scale);
-    image.cross_fade_alpha(0, 0.5f, c.real_time);
+    image.cross_fade_alpha(0, 0.5f, c.real_time ? platform::Widget::FadeClock::Real : platform::Widget::FadeClock::Scaled);
     engine().run_frames(15);
     EXPECT_NEAR(image.fade_alpha(), c.after_15, 1e-3);
     engine().run_frames(15);
