@@ -2,7 +2,12 @@
 // ogg: the finger lifts on the track button, the player screen loads, opens the file through
 // libmpv and starts it; the figure ends when the sound's position first moves past 0. Frames are
 // paced at 60 per second and drawn on the headless renderer, as on a device; the sound goes to
-// libmpv's null output in real time. Median of 21 taps after one warm-up tap.
+// libmpv's null output in real time. Median of 21 taps after one warm-up tap. Side by side, one
+// after each tap: libmpv's own load-to-first-frame of the same file on a warm player of the media
+// layer, polled every millisecond, and the ratio of the two medians.
+//   track_tap_to_first_audio_frame_median_ms: X ms
+//   libmpv_load_to_first_frame_median_ms: X ms
+//   tap_to_sound_vs_libmpv_ratio: X
 //
 // Then the learner's controls, judged in libmpv's PCM output (untimed, so in media time, never
 // the clock) on a sweep whose frequency tells the media time of each stretch of output:
@@ -89,6 +94,34 @@ double one_tap(test_support::TestWorld& w, const std::string& track) {
   w.input().pointer_up(centre);
   if (!frames_until(w, [&] { return first_audio_frame(w); })) return -1;
   return std::chrono::duration<double, std::milli>(Clock::now() - lift).count();
+}
+
+// Milliseconds from load() to the first audio frame on a player that stays open; < 0 on failure.
+double own_load_to_first_frame(platform::media::AudioPlayer& player, const std::string& file) {
+  const auto start = Clock::now();
+  player.load("file://" + file);
+  const auto end = start + std::chrono::duration<double>(kLimitSeconds);
+  bool playing = false;
+  while (Clock::now() < end) {
+    player.pump();
+    if (player.failed()) return -1;
+    if (player.ready() && !playing) {
+      player.play();
+      playing = true;
+    }
+    if (playing && player.position() > 0) {
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      player.stop();  // silent while the next tap is measured
+      return ms;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return -1;
+}
+
+double median_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 telaPlay* player_of(test_support::TestWorld& w) { return w.engine().find_component<telaPlay>(); }
@@ -199,17 +232,26 @@ int main() {
     std::fprintf(stderr, "player bench: the track never played\n");
     return 1;
   }
-  std::vector<double> times;
+  platform::media::AudioPlayer own(platform::media::MediaOutput::parse("null"));
+  if (own_load_to_first_frame(own, lesson + "/" + track) < 0) {
+    std::fprintf(stderr, "player bench: libmpv never played the track\n");
+    return 1;
+  }
+  std::vector<double> times, own_times;
   for (int i = 0; i < kRuns; ++i) {
     double ms = one_tap(w, track);
-    if (ms < 0) {
+    double own_ms = own_load_to_first_frame(own, lesson + "/" + track);
+    if (ms < 0 || own_ms < 0) {
       std::fprintf(stderr, "player bench: run %d never played\n", i);
       return 1;
     }
     times.push_back(ms);
+    own_times.push_back(own_ms);
   }
-  std::sort(times.begin(), times.end());
-  std::printf("track_tap_to_first_audio_frame_median_ms: %.1f ms\n", times[times.size() / 2]);
+  const double tap_ms = median_of(times), own_ms = median_of(own_times);
+  std::printf("track_tap_to_first_audio_frame_median_ms: %.1f ms\n", tap_ms);
+  std::printf("libmpv_load_to_first_frame_median_ms: %.1f ms\n", own_ms);
+  std::printf("tap_to_sound_vs_libmpv_ratio: %.2f\n", tap_ms / own_ms);
 
   const som_pcm::Varredura sweep;
   const std::string make_sweep = "ffmpeg -nostdin -y -loglevel error -f lavfi -i '" + sweep.lavfi() +
