@@ -54,6 +54,8 @@ set(CPACK_DEBIAN_PLAYER_DESCRIPTION
     "${ESTANTE_SUMMARY}\nLogs in against the school's web service, downloads each course book's audio and video\nand plays its lessons, tracks and videos. Full screen, in Portuguese.")
 # What the binary loads at run time or reads, beyond the libraries dpkg-shlibdeps finds.
 set(CPACK_DEBIAN_PLAYER_PACKAGE_DEPENDS "libmpv2, fonts-dejavu-core, ca-certificates")
+# The keystore opens libsecret at run time; without it the credentials key stays in its key file.
+set(CPACK_DEBIAN_PLAYER_PACKAGE_RECOMMENDS "libsecret-1-0")
 set(CPACK_DEBIAN_SCHOOL_SERVER_PACKAGE_NAME estante-school-server)
 set(CPACK_DEBIAN_SCHOOL_SERVER_DESCRIPTION
     "stand-in school server for the Estante player\nA development tool: the school's web service, content and video servers on loopback.")

@@ -1,6 +1,6 @@
 // The Debian packages as CPack builds them from this build: the player's package holds the
 // binary, the assets, the menu entry, the icon and the man page, and depends on the libraries it
-// links and on what it loads or reads at run time; the stand-in server is a package of its own.
+// links and on what it loads or reads at run time (recommending the keystore's libsecret); the stand-in server is a package of its own.
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,9 @@ TEST(Package, ThePlayersDebHoldsItsFilesAndNamesItsDependencies) {
                               "fonts-dejavu-core", "ca-certificates"})
     EXPECT_TRUE(std::regex_search(depends.output, std::regex(std::string("(^|, )") + package + "( |,|$)")))
         << package << " in " << depends.output;
+  // Opened at run time by the keystore, so dpkg-shlibdeps cannot see it.
+  Finished recommends = test_support::run_program("dpkg-deb", {"-f", player, "Recommends"}, temp.path());
+  EXPECT_NE(recommends.output.find("libsecret-1-0"), std::string::npos) << recommends.output;
 
   Finished extract = test_support::run_program("dpkg-deb", {"-x", player, temp.file("root")}, temp.path());
   ASSERT_EQ(extract.exit_code, 0) << extract.output;
