@@ -50,11 +50,13 @@ constexpr int kRuns = 21;
 constexpr auto kFrame = std::chrono::microseconds(16667);
 constexpr double kLimitSeconds = 5;
 
-// One frame, then the rest of its 1/60 s.
+// One frame, then the rest of its 1/60 s, as the player's frame loop paces: a frame that loaded a
+// screen is followed at once by the next, where the new screen's components start.
 void paced_frame(test_support::TestWorld& w) {
   auto next = Clock::now() + kFrame;
+  const auto loads = w.engine().scenes().loads_done();
   w.frame();
-  std::this_thread::sleep_until(next);
+  if (w.engine().scenes().loads_done() == loads) std::this_thread::sleep_until(next);
 }
 
 enum class Pace { Device, Fast };
