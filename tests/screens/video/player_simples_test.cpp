@@ -96,9 +96,14 @@ TEST_F(PlayerSimples, InTheScreenTheClockTheMenuTheSeekAndTheSkipsWork) {
   w().run_seconds(0.2);
   EXPECT_FALSE(ativo("Menu"));
 
-  // Back by 2 s from about 1.5 s would go below 0: the time stays.
-  ASSERT_TRUE(ate([&] { return video().time() >= 1.5; }));
-  ASSERT_LT(video().time(), 2.0);
+  // Back by 2 s from about 1.5 s would go below 0: the time stays. The clip plays on in real
+  // time meanwhile (a loaded machine may be past 2 s by now), so it is put back at 1.5 s and
+  // caught before it reaches 2 s.
+  video().set_time(1.5);
+  ASSERT_TRUE(ate([&] {
+    const double t = video().time();
+    return t >= 1.5 && t < 2.0;
+  })) << video().time();
   p().CliqueFuncaoVideo(false);
   w().frame();
   EXPECT_GE(video().time(), 1.5);
