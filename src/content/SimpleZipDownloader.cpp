@@ -184,12 +184,14 @@ void SimpleZipDownloader::SelecionaParaDownload() {
       if (ControlePlayer::GuardaBtnVideo && ControlePlayer::GuardaBtnVideo != Sel)
         ControlePlayer::GuardaBtnVideo->set_active(false);
       ControlePlayer::GuardaBtnVideo = Sel;
+      atualiza_botao_principal();
       return;
     }
     ControleLivros::RemoverLivroDownloadTemp(texto_id);
     ControlePlayer::IDVideoDownload = 0;
     ControlePlayer::GuardaBtnVideo = nullptr;
     tela.grava(chaves::Dow_(id), 0);
+    atualiza_botao_principal();
     return;
   }
   platform::log::info("FAZER DOWNLOAD: " + chaves::Dow_(id).nome);
@@ -200,6 +202,14 @@ void SimpleZipDownloader::SelecionaParaDownload() {
     ControleLivros::RemoverLivroDownloadTemp(texto_id);
     tela.grava(chaves::Dow_(id), 0);
   }
+  atualiza_botao_principal();
+}
+
+// The main button takes taps only while a tick shows; it follows a tick at once, so a tap
+// right after ticking is not swallowed while the once-a-second refresh is still to come.
+void SimpleZipDownloader::atualiza_botao_principal() {
+  platform::Object* principal = core::Tela(*this).acha("clickDownload");
+  if (auto* botao = principal ? principal->get<SimpleZipDownloader>() : nullptr) botao->conta_marcados();
 }
 
 void SimpleZipDownloader::clickDownload() {

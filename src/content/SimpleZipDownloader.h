@@ -96,6 +96,7 @@ class SimpleZipDownloader : public platform::Component {
   void falha(const std::string& status, const std::string& alerta);
   void registra_versao(int livro);
   void conta_marcados();
+  void atualiza_botao_principal();
 
   content::VigiaParada vigia_;
   std::vector<ControleLivros::InfoLivro> pendentes_;  // ticked books not installed yet

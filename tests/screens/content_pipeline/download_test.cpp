@@ -492,6 +492,19 @@ TEST_F(BaixaLivros, BotaoPrincipalSegueAsMarcas) {
   }
 }
 
+// A finger that ticks a book and goes straight to the main button is not refused by a button
+// that would only wake at its next once-a-second refresh; unticking disables it at once too.
+TEST_F(BaixaLivros, OBotaoPrincipalSegueUmaMarcaNaHora) {
+  abre();
+  marca(3);
+  EXPECT_TRUE(botao(w_->find("clickDownload"))->interactable());
+  marca(3);
+  EXPECT_FALSE(botao(w_->find("clickDownload"))->interactable());
+  marca(7);
+  ASSERT_TRUE(w_->tap("clickDownload"));
+  EXPECT_TRUE(espera([&] { return w_->scene() == "telaSenhaLogin2"; }, 1));
+}
+
 // Ticks are collected for ids 0 to 100; the opening of the screen clears exactly those.
 TEST_F(BaixaLivros, MarcasVaoDoZeroAoCem) {
   prefs().set_integer("Dow_100", 1);
