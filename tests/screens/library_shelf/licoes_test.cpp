@@ -232,7 +232,11 @@ TEST_F(Licoes, ModoVideoPercorreAArvoreEReabreOndeEstava) {
   EXPECT_EQ(w().scene(), "playerv");
   EXPECT_EQ(w().prefs().string("nomeAudio"), raiz() + "/modulov7/Unidade 1/Aula 1.mp4");
 
-  ASSERT_TRUE(w().tap("__MovieOverlay/Close"));  // the movie played above every screen
+  // The movie plays above every screen; this file is no video, so on a slow machine the player may
+  // have closed it on its failure before the tap lands. Either way it is gone before going back.
+  w().tap("__MovieOverlay/Close");
+  platform::Object* filme = w().find("__MovieOverlay");
+  EXPECT_TRUE(!filme || !filme->active_in_hierarchy());
   abre();  // back from the player: the folder it showed
   EXPECT_EQ(nomes(), (std::vector<std::string>{"Aula 1.mp4", "Extras"}));
   EXPECT_TRUE(ativo("voltaVideo"));
