@@ -37,9 +37,8 @@ ui::Tirm_Tween_Move* tween_da_barra(platform::Object* barra) {
 
 // The message box is made on the top scene, which is this player's: it moves to the catalogue
 // below, so that it stays when the player's scene is unloaded.
-void mostra_na_cena_de_baixo(const std::string& mensagem) {
+void mostra_na_cena_de_baixo(platform::Engine* engine, const std::string& mensagem) {
   ControleInfos::InstanciaMsg(mensagem);
-  platform::Engine* engine = platform::Engine::current();
   platform::Object* caixa = ControleInfos::CanvasInstanciado();
   if (!engine || !caixa || !caixa->scene()) return;
   platform::Scene* de_baixo = engine->scenes().active();
@@ -51,7 +50,7 @@ void mostra_na_cena_de_baixo(const std::string& mensagem) {
 
 Player_Video::Player_Video() = default;
 Player_Video::~Player_Video() {
-  if (platform::Engine* e = platform::Engine::current()) e->scheduler().stop_owner(&desbloqueio_);
+  if (platform::Engine* e = engine()) e->scheduler().stop_owner(&desbloqueio_);
 }
 
 void Player_Video::describe(platform::Fields& f) {
@@ -112,7 +111,7 @@ void Player_Video::awake() {
 
 void Player_Video::on_destroy() {
   platform::remove_back_action(voltar_);
-  platform::Engine::current()->scheduler().stop_owner(&desbloqueio_);
+  engine()->scheduler().stop_owner(&desbloqueio_);
   if (GoVideo) GoVideo->stop();
 }
 
@@ -179,7 +178,7 @@ platform::Task<> Player_Video::Preparando() {
 void Player_Video::falhou_ao_preparar(const std::string& motivo) {
   platform::log::error("VIDEO NAO ABRIU ::: " + pasta + " >> " + motivo);
   tira_carregando();
-  mostra_na_cena_de_baixo(kFalhaVideo);
+  mostra_na_cena_de_baixo(engine(), kFalhaVideo);
   FecharVideo();
 }
 
@@ -286,7 +285,7 @@ void Player_Video::EsconderBarra(bool esconder) {
   tween->mover.inicio = esconder ? platform::Vec3{0, 0, 0} : platform::Vec3{0, -1000, 0};
   tween->mover.destino = esconder ? platform::Vec3{0, -1000, 0} : platform::Vec3{0, 0, 0};
   tween->set_enabled(true);
-  platform::Engine::current()->scheduler().start(tempoDesbloquear(), &desbloqueio_);
+  engine()->scheduler().start(tempoDesbloquear(), &desbloqueio_);
 }
 
 void Player_Video::Volume() {
@@ -301,7 +300,7 @@ void Player_Video::TrocarVideo(bool avancar) {
   if (nova < 0 || nova >= static_cast<std::int32_t>(lista.size())) return;
   idVideo = nova;
   const InfoVideoLesson entrada = lista[nova];
-  if (auto* catalogo = platform::Engine::current()->find_component<DownloadVideo>())
+  if (auto* catalogo = core::Tela(*this).componente<DownloadVideo>())
     catalogo->CliqueDownload(entrada.StrVideo, entrada.Btn.get());
   FecharVideo();
 }
