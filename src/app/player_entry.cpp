@@ -31,13 +31,10 @@ extern "C" int estante_player_main(int argc, char** argv, long long main_started
 
   std::string error;
   auto options = app::parse_options(argc, argv, error);
+  // The launcher has answered --help and refused bad arguments already.
   if (!options) {
     std::fprintf(stderr, "estante: %s\n%s", error.c_str(), app::usage());
     return 2;
-  }
-  if (options->help) {
-    std::fputs(app::usage(), stdout);
-    return 0;
   }
   platform::Settings settings;
   if (!options->config_file.empty())

@@ -15,14 +15,13 @@ namespace {
 
 // Every libmpv function the players use. A new call elsewhere needs its line here and a forwarder
 // below; the link fails until both exist, since libmpv is not linked.
-#define ESTANTE_MPV_FUNCTIONS(X)                                                                       \
-  X(mpv_client_api_version) X(mpv_error_string) X(mpv_free) X(mpv_create) X(mpv_initialize)           \
-  X(mpv_terminate_destroy) X(mpv_set_option_string) X(mpv_command) X(mpv_command_async)               \
-  X(mpv_set_property) X(mpv_set_property_string) X(mpv_set_property_async) X(mpv_get_property)        \
-  X(mpv_get_property_async) X(mpv_get_property_string) X(mpv_observe_property) X(mpv_request_log_messages) X(mpv_wait_event)    \
-  X(mpv_set_wakeup_callback) X(mpv_free_node_contents) X(mpv_render_context_create)                   \
-  X(mpv_render_context_set_update_callback) X(mpv_render_context_update)                              \
-  X(mpv_render_context_render) X(mpv_render_context_free)
+#define ESTANTE_MPV_FUNCTIONS(X)                                                                   \
+  X(mpv_client_api_version) X(mpv_error_string) X(mpv_free) X(mpv_create) X(mpv_initialize)       \
+  X(mpv_terminate_destroy) X(mpv_set_option_string) X(mpv_command_async) X(mpv_set_property_async) \
+  X(mpv_get_property_async) X(mpv_get_property_string) X(mpv_observe_property)                    \
+  X(mpv_request_log_messages) X(mpv_wait_event) X(mpv_set_wakeup_callback)                        \
+  X(mpv_render_context_create) X(mpv_render_context_set_update_callback)                          \
+  X(mpv_render_context_update) X(mpv_render_context_render) X(mpv_render_context_free)
 
 struct Api {
 #define ESTANTE_MPV_FIELD(name) decltype(&::name) name = nullptr;
@@ -128,22 +127,12 @@ void mpv_terminate_destroy(mpv_handle* ctx) { api()->mpv_terminate_destroy(ctx);
 int mpv_set_option_string(mpv_handle* ctx, const char* name, const char* data) {
   return api()->mpv_set_option_string(ctx, name, data);
 }
-int mpv_command(mpv_handle* ctx, const char** args) { return api()->mpv_command(ctx, args); }
 int mpv_command_async(mpv_handle* ctx, uint64_t reply_userdata, const char** args) {
   return api()->mpv_command_async(ctx, reply_userdata, args);
-}
-int mpv_set_property(mpv_handle* ctx, const char* name, mpv_format format, void* data) {
-  return api()->mpv_set_property(ctx, name, format, data);
-}
-int mpv_set_property_string(mpv_handle* ctx, const char* name, const char* data) {
-  return api()->mpv_set_property_string(ctx, name, data);
 }
 int mpv_set_property_async(mpv_handle* ctx, uint64_t reply_userdata, const char* name, mpv_format format,
                            void* data) {
   return api()->mpv_set_property_async(ctx, reply_userdata, name, format, data);
-}
-int mpv_get_property(mpv_handle* ctx, const char* name, mpv_format format, void* data) {
-  return api()->mpv_get_property(ctx, name, format, data);
 }
 int mpv_get_property_async(mpv_handle* ctx, uint64_t reply_userdata, const char* name, mpv_format format) {
   return api()->mpv_get_property_async(ctx, reply_userdata, name, format);
@@ -161,7 +150,6 @@ mpv_event* mpv_wait_event(mpv_handle* ctx, double timeout) { return api()->mpv_w
 void mpv_set_wakeup_callback(mpv_handle* ctx, void (*cb)(void* d), void* d) {
   api()->mpv_set_wakeup_callback(ctx, cb, d);
 }
-void mpv_free_node_contents(mpv_node* node) { api()->mpv_free_node_contents(node); }
 int mpv_render_context_create(mpv_render_context** res, mpv_handle* mpv, mpv_render_param* params) {
   return api()->mpv_render_context_create(res, mpv, params);
 }
