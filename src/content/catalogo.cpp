@@ -8,8 +8,9 @@
 namespace content {
 
 bool tem_video(const std::vector<std::string>& livros_video, int id) {
-  // Line id - 1, and only for an id below the list's length.
-  if (id < 1 || !indice_valido(id, livros_video.size())) return false;
+  // Line id - 1, whichever line it is: the last line of a list that has no final line feed
+  // belongs to a book as much as any other (the download takes its address from the same line).
+  if (id < 1 || !indice_valido(id - 1, livros_video.size())) return false;
   return livros_video[static_cast<std::size_t>(id - 1)].size() > 4;
 }
 

@@ -9,8 +9,8 @@
 
 namespace content {
 
-// Video mode lists book `id` only when the video module list has a line for it: the id is at
-// most the list's length minus 1 and the line at position id - 1 is longer than 4 characters.
+// Video mode lists book `id` only when the video module list has a line for it: the line at
+// position id - 1 exists and is longer than 4 characters.
 bool tem_video(const std::vector<std::string>& livros_video, int id);
 
 // Online mode keeps no book between two openings of the download screen: for every position a

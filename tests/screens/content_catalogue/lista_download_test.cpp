@@ -101,20 +101,20 @@ TEST_F(TelaDownload, NoFimDaListaONomeDaUltimaLinhaAparece) {
 
 TEST_F(TelaDownload, ModoVideoListaSoLivrosComVideoENunca59) {
   lista(registro(1, "Inglês 1", 3) + registro(2, "Inglês 2", 2) + registro(59, "Especial", 1) +
-        registro(60, "Avançado", 1) + registro(61, "Além da lista", 1));
+        registro(60, "Avançado", 1) + registro(61, "Última linha", 1) + registro(62, "Além da lista", 1));
   std::vector<std::string> videos(61, "");
   videos[0] = "http://video/modulov1.zip";
   videos[1] = "abcd";  // 4 characters: no video
   videos[58] = "http://video/modulov59.zip";
   videos[59] = "http://video/modulov60.zip";
-  videos[60] = "http://video/modulov61.zip";  // book 61 is beyond length - 1
+  videos[60] = "http://video/modulov61.zip";  // the last line, no final line feed after it
   Estaticos::SetTIPOdeMIDIA(Estaticos::VIDEO);
   Estaticos::SetLivrosVideo(videos);
   w_->load("download");
   w_->frame();
   w_->frame();
 
-  EXPECT_EQ(linhas(), (std::vector<std::string>{"1", "60"}));
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"1", "60", "61"}));  // 62 has no line
   EXPECT_TRUE(ControlePlayer::Video);
   EXPECT_EQ(w_->find("Canvas")->get<ListaLivrosDow>()->complementoPasta, "/modulov");
   w_->run_seconds(1);

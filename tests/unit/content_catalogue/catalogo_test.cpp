@@ -13,8 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Catalogo, FiltroDoModoVideo) {
-  // Line n - 1 belongs to book n; the id must also be at most the list's length minus 1.
-  const std::vector<std::string> lista{"http://v/modulov1.zip", "abcd", "abcde", "", "http://v/modulov5.zip"};
+  // Line n - 1 belongs to book n. The first list is a file with its final line feed (an empty
+  // element after the split); the second the same file without it.
+  const std::vector<std::string> com_final{"http://v/modulov1.zip", "abcd", "abcde", "", "http://v/modulov5.zip", ""};
+  const std::vector<std::string> sem_final(com_final.begin(), com_final.end() - 1);
   const struct {
     int id;
     bool listado;
@@ -23,12 +25,15 @@ TEST(Catalogo, FiltroDoModoVideo) {
       {1, true},   {2, false},  // 4 characters are not enough
       {3, true},   // 5 are
       {4, false},  // empty line
-      {5, false},  // the last line's book is beyond length - 1
-      {6, false},
+      {5, true},   // the last line, with or without the line feed after it
+      {6, false},  // the empty element after the final line feed, or no line at all
+      {7, false},
   };
-  for (const auto& c : casos) {
-    SCOPED_TRACE(c.id);
-    EXPECT_EQ(content::tem_video(lista, c.id), c.listado);
+  for (const auto* lista : {&com_final, &sem_final}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::to_string(c.id) + (lista == &sem_final ? " without final line feed" : ""));
+      EXPECT_EQ(content::tem_video(*lista, c.id), c.listado);
+    }
   }
   EXPECT_FALSE(content::tem_video({}, 1));  // no video list received yet: nothing is listed
 }
