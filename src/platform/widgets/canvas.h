@@ -18,7 +18,7 @@ class Canvas : public Widget {
     Widget::describe(f);
     f.integer("sort", sort_order_);
   }
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
 
  private:
   int sort_order_ = 0;

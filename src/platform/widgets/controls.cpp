@@ -102,25 +102,23 @@ void Button::describe(Fields& f) {
   f.event("onHold", on_hold_);
 }
 
-void Button::draw(Renderer& r, const Rect& rect, float alpha) {
+void Button::draw(Renderer& r, const Rect& rect) {
   // The object's picture is the button's face; the button shades it.
   Color tint = !interactable_ ? disabled_tint_ : pressed_ ? pressed_tint_ : Color{1, 1, 1, 1};
   if (object().get<Image>() || object().get<RawImage>()) {
     if (tint != Color{1, 1, 1, 1}) {
-      Color shade{0, 0, 0, (1 - (tint.r + tint.g + tint.b) / 3) * alpha};
-      if (!interactable_) shade = {1, 1, 1, (1 - tint.a) * alpha * 0.8f};
+      Color shade{0, 0, 0, 1 - (tint.r + tint.g + tint.b) / 3};
+      if (!interactable_) shade = {1, 1, 1, (1 - tint.a) * 0.8f};
       r.fill_rect(rect, shade);
     }
   } else {
     Color face = tinted(color_, tint);
-    face.a *= alpha * fade_alpha();
+    face.a *= fade_alpha();
     r.fill_rect(rect, face);
   }
   if (float built = hold_progress(); built > 0) {
-    r.fill_rect(rect, {0, 0, 0, 0.35f * built * alpha});
-    Color bar = style::kRed;
-    bar.a *= alpha;
-    r.fill_rect({rect.x, rect.y + rect.h - 8, rect.w * built, 8}, bar);
+    r.fill_rect(rect, {0, 0, 0, 0.35f * built});
+    r.fill_rect({rect.x, rect.y + rect.h - 8, rect.w * built, 8}, style::kRed);
   }
   // The keyboard focus: a ring just inside the face.
   if (focused_) r.outline_rect({rect.x + 2, rect.y + 2, rect.w - 4, rect.h - 4}, style::kInk, 3);
@@ -192,19 +190,15 @@ void Toggle::describe(Fields& f) {
 
 void Toggle::start() { sync_checkmark(); }
 
-void Toggle::draw(Renderer& r, const Rect& rect, float alpha) {
+void Toggle::draw(Renderer& r, const Rect& rect) {
   if (checkmark_) return;
   // Without a checkmark object of its own the toggle draws a box with a tick.
   float side = std::min(rect.w, rect.h);
   Rect box{rect.x, rect.y + (rect.h - side) / 2, side, side};
-  Color line = style::kMuted;
-  line.a *= alpha;
-  r.fill_rect(box, {1, 1, 1, alpha});
-  r.outline_rect(box, line, 2);
+  r.fill_rect(box, {1, 1, 1, 1});
+  r.outline_rect(box, style::kMuted, 2);
   if (on_) {
-    Color red = style::kRed;
-    red.a *= alpha;
-    r.fill_rect({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, red);
+    r.fill_rect({box.x + side * 0.22f, box.y + side * 0.22f, side * 0.56f, side * 0.56f}, style::kRed);
   }
 }
 
@@ -250,8 +244,8 @@ void Slider::describe(Fields& f) {
   f.event("onRelease", on_release_);
 }
 
-void Slider::draw(Renderer& r, const Rect& rect, float alpha) {
-  float a = alpha * fade_alpha();
+void Slider::draw(Renderer& r, const Rect& rect) {
+  float a = fade_alpha();
   float h = std::max(4.f, rect.h * 0.25f);
   Rect track{rect.x, rect.y + (rect.h - h) / 2, rect.w, h};
   Color t = track_, fl = fill_, hd = handle_;
@@ -328,11 +322,11 @@ void Scrollbar::describe(Fields& f) {
   f.event("onValueChanged", on_changed_);
 }
 
-void Scrollbar::draw(Renderer& r, const Rect& rect, float alpha) {
+void Scrollbar::draw(Renderer& r, const Rect& rect) {
   if (!overflows()) return;  // a list that fits shows no bar
   Color track = style::kLine, handle = style::kMuted;
-  track.a *= alpha * fade_alpha() * 0.6f;
-  handle.a *= alpha * fade_alpha();
+  track.a *= fade_alpha() * 0.6f;
+  handle.a *= fade_alpha();
   r.fill_rect(rect, track);
   float s = std::max(size_, 0.05f);
   if (vertical_) {
@@ -446,8 +440,8 @@ void InputField::on_disable() {
 
 void InputField::on_destroy() { on_disable(); }
 
-void InputField::draw(Renderer& r, const Rect& rect, float alpha) {
-  float a = alpha * fade_alpha();
+void InputField::draw(Renderer& r, const Rect& rect) {
+  float a = fade_alpha();
   Color face = color_;
   face.a *= a;
   r.fill_rect(rect, face);

@@ -38,7 +38,7 @@ class Button : public Widget {
   float hold_progress() const;
 
   void describe(Fields& f) override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
   bool wants_pointer() const override { return true; }
   void pointer_down(Vec2) override;
   void pointer_up(Vec2, bool inside) override;
@@ -69,7 +69,7 @@ class Toggle : public Widget {
 
   void describe(Fields& f) override;
   void start() override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
   bool wants_pointer() const override { return true; }
   void pointer_up(Vec2, bool inside) override;
 
@@ -99,7 +99,7 @@ class Slider : public Widget {
   float normalized() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0; }
 
   void describe(Fields& f) override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
   bool wants_pointer() const override { return true; }
   void pointer_down(Vec2 p) override;
   void pointer_drag(Vec2 p) override;
@@ -134,7 +134,7 @@ class Scrollbar : public Widget {
   Event& on_value_changed() { return on_changed_; }
 
   void describe(Fields& f) override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
   bool wants_pointer() const override { return true; }
   void pointer_down(Vec2 p) override { pointer_drag(p); }
   void pointer_drag(Vec2 p) override;
@@ -178,7 +178,7 @@ class InputField : public Widget {
   void describe(Fields& f) override;
   void on_disable() override;
   void on_destroy() override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
   bool wants_pointer() const override { return true; }
   void pointer_up(Vec2, bool inside) override;
 

@@ -20,9 +20,9 @@ std::vector<Object*> roots_in_draw_order(const Scene& s) {
   return roots;
 }
 
-void Canvas::draw(Renderer& r, const Rect& rect, float alpha) {
+void Canvas::draw(Renderer& r, const Rect& rect) {
   Color c = color_;
-  c.a *= alpha * fade_alpha();
+  c.a *= fade_alpha();
   r.fill_rect(rect, c);
 }
 
@@ -61,9 +61,9 @@ void Image::describe(Fields& f) {
   f.flag("preserve_aspect", preserve_aspect_);
 }
 
-void Image::draw(Renderer& r, const Rect& rect, float alpha) {
+void Image::draw(Renderer& r, const Rect& rect) {
   Color c = color_;
-  c.a *= alpha * fade_alpha();
+  c.a *= fade_alpha();
   if (c.a <= 0) return;
   if (!sprite_loaded_ && !sprite_path_.empty()) {
     texture_ = r.sprite(sprite_path_);
@@ -102,9 +102,9 @@ void RawImage::describe(Fields& f) {
   f.text("texture", sprite_path_);
 }
 
-void RawImage::draw(Renderer& r, const Rect& rect, float alpha) {
+void RawImage::draw(Renderer& r, const Rect& rect) {
   Color c = color_;
-  c.a *= alpha * fade_alpha();
+  c.a *= fade_alpha();
   if (!texture_ && !sprite_path_.empty()) texture_ = r.sprite(sprite_path_);
   if (texture_) r.draw_texture(*texture_, rect, c, object().accumulated_rotation());
 }

@@ -29,7 +29,7 @@ class Image : public Widget {
   void set_preserve_aspect(bool on) { preserve_aspect_ = on; invalidate_screen(); }
 
   void describe(Fields& f) override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
 
  private:
   std::string sprite_path_;
@@ -48,7 +48,7 @@ class RawImage : public Widget {
   // Replaces the texture's pixels, creating the texture on first use.
   void set_picture(Picture picture);
   void describe(Fields& f) override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
 
  private:
   TextureRef texture_;

@@ -68,9 +68,9 @@ const Label::Fitted& Label::fitted(Renderer& r, const Rect& rect) {
   return f;
 }
 
-void Label::draw(Renderer& r, const Rect& rect, float alpha) {
+void Label::draw(Renderer& r, const Rect& rect) {
   Color c = color_;
-  c.a *= alpha * fade_alpha();
+  c.a *= fade_alpha();
   if (!fit_ || text_.empty()) {
     r.draw_text(text_, style_, rect, c);
     return;

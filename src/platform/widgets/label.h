@@ -24,7 +24,7 @@ class Label : public Widget {
   void set_fit(bool on) { fit_ = on; invalidate_screen(); }
 
   void describe(Fields& f) override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
 
  private:
   // What a fitting label draws, worked out once for its text, style and rect.

@@ -27,9 +27,9 @@ void Layout::update() {
   arrange();
 }
 
-void Layout::draw(Renderer& r, const Rect& rect, float alpha) {
+void Layout::draw(Renderer& r, const Rect& rect) {
   Color c = color_;
-  c.a *= alpha * fade_alpha();
+  c.a *= fade_alpha();
   r.fill_rect(rect, c);
 }
 
@@ -148,9 +148,9 @@ void ScrollArea::update() {
   sync_bar();
 }
 
-void ScrollArea::draw(Renderer& r, const Rect& rect, float alpha) {
+void ScrollArea::draw(Renderer& r, const Rect& rect) {
   Color c = color_;
-  c.a *= alpha * fade_alpha();
+  c.a *= fade_alpha();
   r.fill_rect(rect, c);
 }
 

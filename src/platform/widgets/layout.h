@@ -17,7 +17,7 @@ class Layout : public Widget {
   void update() override;
   // Places the children now (also done every frame).
   void arrange();
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
 
  private:
   Kind kind_ = Kind::Vertical;
@@ -40,7 +40,7 @@ class ScrollArea : public Widget {
 
   void describe(Fields& f) override;
   void update() override;
-  void draw(Renderer& r, const Rect& rect, float alpha) override;
+  void draw(Renderer& r, const Rect& rect) override;
   bool clips_children() const override { return true; }
   bool wants_pointer() const override { return true; }
   bool scrolls() const override { return true; }

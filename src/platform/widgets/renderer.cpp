@@ -333,7 +333,7 @@ bool overlaps(const Rect& a, const Rect& b) {
 }
 }  // namespace
 
-void Renderer::draw_object(Object& o, float parent_alpha) {
+void Renderer::draw_object(Object& o) {
   if (!o.active_self() || o.destroying()) return;
   Rect rect = o.screen_rect();
   // Inside a clip (a scrolled list), a row scrolled out of it draws nothing of its own; its
@@ -343,11 +343,11 @@ void Renderer::draw_object(Object& o, float parent_alpha) {
   for (auto& c : o.components()) {
     auto* w = dynamic_cast<Widget*>(c.get());
     if (!w || !w->enabled()) continue;
-    if (!hidden) w->draw(*this, rect, parent_alpha);
+    if (!hidden) w->draw(*this, rect);
     clip = clip || w->clips_children();
   }
   if (clip) push_clip(rect);
-  for (std::size_t i = 0; i < o.children().size(); ++i) draw_object(*o.children()[i], parent_alpha);
+  for (std::size_t i = 0; i < o.children().size(); ++i) draw_object(*o.children()[i]);
   if (clip) pop_clip();
 }
 
@@ -357,7 +357,7 @@ void Renderer::draw_frame(Engine& engine) {
   SDL_SetRenderDrawColor(renderer_, 245, 245, 248, 255);
   SDL_RenderClear(renderer_);
   auto draw_scene = [&](const Scene& s) {
-    for (Object* r : roots_in_draw_order(s)) draw_object(*r, 1.f);
+    for (Object* r : roots_in_draw_order(s)) draw_object(*r);
   };
   for (Scene* s : engine.scenes().loaded()) draw_scene(*s);
   draw_scene(engine.scenes().persistent());

@@ -88,7 +88,7 @@ class Renderer {
   };
   void follow_output_scale();
   void drop_texts();
-  void draw_object(Object& o, float parent_alpha);
+  void draw_object(Object& o);
   SDL_Texture* texture_for(const Texture& t, int& w, int& h);
   TTF_Font* font(int size, bool bold);
   std::size_t visible_length(const std::string& text, const TextStyle& style, int wrap);

@@ -26,7 +26,7 @@ class Widget : public Component {
   bool raycast_target() const { return raycast_target_; }
   void set_raycast_target(bool on) { raycast_target_ = on; }
 
-  virtual void draw(Renderer&, const Rect&, float) {}
+  virtual void draw(Renderer&, const Rect&) {}
   // Whether a draw pass should clip this object's children to its rect.
   virtual bool clips_children() const { return false; }
 
