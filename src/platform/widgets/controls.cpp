@@ -164,16 +164,12 @@ void Button::pointer_cancel() {
 
 // ---- Toggle ----
 
-void Toggle::set_on(bool on) {
+void Toggle::set_on(bool on, Notify notify) {
   if (on == on_) return;
-  set_on_without_notify(on);
-  on_changed_.raise(Value::of(on));
-}
-
-void Toggle::set_on_without_notify(bool on) {
   on_ = on;
   sync_checkmark();
   invalidate_screen();
+  if (notify == Notify::Yes) on_changed_.raise(Value::of(on));
 }
 
 void Toggle::sync_checkmark() {

@@ -60,8 +60,9 @@ class Toggle : public Widget {
  public:
   Toggle() { color_ = {0, 0, 0, 0}; }
   bool is_on() const { return on_; }
-  void set_on(bool on);  // raises on_value_changed when it changes
-  void set_on_without_notify(bool on);
+  // Whether a change of state raises on_value_changed (No: a screen restoring a saved state).
+  enum class Notify { Yes, No };
+  void set_on(bool on, Notify notify = Notify::Yes);
   bool interactable() const { return interactable_; }
   void set_interactable(bool on) { interactable_ = on; invalidate_screen(); }
   Event& on_value_changed() { return on_changed_; }

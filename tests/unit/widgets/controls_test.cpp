@@ -74,7 +74,15 @@ TEST_F(ControlsTest, AToggleFlipsAndItsCheckmarkFollows) {
   EXPECT_TRUE(find("Marca").active_self());
   tap(centre_of("Lembrar"));
   EXPECT_FALSE(find("Marca").active_self());
-  EXPECT_EQ(g_calls, (Calls{"on", "off"}));
+  // Set from code: the checkmark follows either way; only a real change raises the event, and
+  // a quiet set none.
+  auto& toggle = get<platform::Toggle>("Lembrar");
+  toggle.set_on(true, platform::Toggle::Notify::No);
+  EXPECT_TRUE(find("Marca").active_self());
+  toggle.set_on(true);
+  toggle.set_on(false);
+  EXPECT_FALSE(find("Marca").active_self());
+  EXPECT_EQ(g_calls, (Calls{"on", "off", "off"}));
 }
 
 TEST_F(ControlsTest, ACrossFadeReachesItsAlphaOverItsDuration) {
