@@ -22,6 +22,7 @@ class MeusDownloadsVideo : public platform::Component {
   platform::Object* CanvasSenha = nullptr;
   platform::Object* CanvasAjuda = nullptr;
   platform::Object* GOMsg = nullptr;
+  platform::Object* textoAjuda = nullptr;  // the hint about the covers: shown only with covers
   std::vector<InfoTempVideo> listaTempDownload;
 
   void describe(platform::Fields& f) override;

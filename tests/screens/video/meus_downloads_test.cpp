@@ -1,6 +1,7 @@
 // My video downloads "telaLivrosVideo": one cover button per book of the saved video downloads
 // with its count, the menu, help, and the removal of a book's videos behind the coordinator.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -70,6 +71,7 @@ TEST_F(MeusDownloads, UmBotaoPorLivroComSuaContagemNaOrdemDoPrimeiroVideo) {
 TEST_F(MeusDownloads, SemVideosMostraAMensagemESemCapaPerdeOBotao) {
   abre();
   EXPECT_TRUE(w().find("GOMsg")->active_self());
+  EXPECT_FALSE(w().find("textoAjuda")->active_self()) << "a hint about covers under the empty message";
   EXPECT_TRUE(capas().empty());
 
   capa_em_cache("12");
@@ -77,6 +79,36 @@ TEST_F(MeusDownloads, SemVideosMostraAMensagemESemCapaPerdeOBotao) {
   abre();
   using Capas = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(capas(), (Capas{{"12", "1"}}));
+  EXPECT_TRUE(w().find("textoAjuda")->active_self());
+}
+
+// At 1280 x 720 the first two rows of covers lie whole inside the list, above the hint and the
+// removal bar, and the list has no room for a third.
+TEST_F(MeusDownloads, DuasFileirasInteirasDeCapasCabemNaLista) {
+  std::vector<InfosDownload> registros;
+  for (int id = 1; id <= 14; ++id) {
+    capa_em_cache(std::to_string(id));
+    registros.push_back({std::to_string(id), "a.mp4", "M", "/a"});
+  }
+  grava_registros(registros);
+  abre();
+  w().frame();  // the grid places the covers
+  const platform::Rect lista = w().find("Lista")->screen_rect();
+  std::vector<float> fileiras;
+  for (const auto& b : w().find("BoxLivros")->children()) {
+    const platform::Rect r = b->screen_rect();
+    if (std::find(fileiras.begin(), fileiras.end(), r.y) == fileiras.end()) fileiras.push_back(r.y);
+    if (r.y >= fileiras.front() + 2 * r.h) continue;  // beyond the second row: scrolled to
+    SCOPED_TRACE(b->name());
+    EXPECT_GE(r.x, lista.x);
+    EXPECT_LE(r.x + r.w, lista.x + lista.w);
+    EXPECT_GE(r.y, lista.y);
+    EXPECT_LE(r.y + r.h, lista.y + lista.h);
+    for (const char* abaixo : {"textoAjuda", "BoxExcluir"})
+      EXPECT_LE(r.y + r.h, w().find(abaixo)->screen_rect().y) << abaixo;
+  }
+  ASSERT_GE(fileiras.size(), 3u);
+  EXPECT_GT(fileiras[2] + 20, lista.y + lista.h) << "room for a third row: the covers could be larger";
 }
 
 TEST_F(MeusDownloads, MenuEAjuda) {
