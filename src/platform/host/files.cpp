@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <utility>
 
 namespace platform::files {
 namespace fs = std::filesystem;
@@ -150,6 +152,25 @@ std::optional<std::uint64_t> free_space(const std::string& path) {
   struct statvfs room {};
   if (::statvfs(path.c_str(), &room) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(room.f_bavail) * static_cast<std::uint64_t>(room.f_frsize);
+}
+
+std::uint64_t disk_usage(const std::vector<std::string>& paths) {
+  std::set<std::pair<dev_t, ino_t>> seen;  // every entry once, whichever link reached it
+  std::uint64_t total = 0;
+  auto count = [&](const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !seen.emplace(info.st_dev, info.st_ino).second) return;
+    total += static_cast<std::uint64_t>(info.st_blocks) * 512;
+  };
+  for (const std::string& path : paths) {
+    count(path);
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(path, error))) continue;
+    for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, error), end;
+         !error && it != end; it.increment(error))
+      count(it->path().string());
+  }
+  return total;
 }
 
 bool write_file_synced(const std::string& path, const std::string& content) {

@@ -31,6 +31,10 @@ std::optional<std::uint64_t> identity(const std::string& path);
 // The bytes an ordinary user may still write on the file system that holds `path`; empty when
 // it cannot be read.
 std::optional<std::uint64_t> free_space(const std::string& path);
+// The bytes the entries take on the device, as `du` counts them: the allocated blocks of every
+// file, folder and link below each path (links not followed), a file with several links once.
+// Missing paths count 0. Walks whole trees: keep it off the interface thread.
+std::uint64_t disk_usage(const std::vector<std::string>& paths);
 // Writes the whole text and flushes it to the device before returning, so that it survives a
 // power cut or a kill that follows (a journal).
 bool write_file_synced(const std::string& path, const std::string& content);
