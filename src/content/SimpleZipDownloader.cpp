@@ -244,7 +244,7 @@ platform::Task<> SimpleZipDownloader::Download(std::string, std::function<void()
   core::Tela tela(*this);
   falhou_ = false;
   // A swap that a kill cut short is finished, and downloads cut short leave, before new ones.
-  if (const std::string raiz = tela.le(chaves::CaminhoEscolhido); !raiz.empty()) content::conclui_trocas(raiz);
+  if (const std::string raiz = tela.le(chaves::CaminhoEscolhido); !raiz.empty()) content::conclui_trocas(tela, raiz);
   if (LivrosZelvo::Livros.empty()) LivrosZelvo::Carrega(tela.le(chaves::LivrosDisponiveis));
   for (int livro : content::ids_para_baixar(tela.le(chaves::IdDownload))) {
     const std::string peca = std::to_string(livro);
@@ -307,15 +307,14 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
 
   content::AoExtrair ao_extrair = [this](const platform::ZipExtraction& e) { mostra_extracao(e); };
   const int resultado = co_await content::extrai_arquivo(arquivo, provisoria, ao_extrair);
-  if (resultado != platform::ZipResult::Ok || !content::instala(provisoria, docPath)) {
+  if (resultado != platform::ZipResult::Ok || !content::instala(tela, provisoria, docPath, registro(livro, video))) {
     content::descarta(arquivo, provisoria);
     falha(kFaltaEspaco, kFaltaEspaco);
     co_return false;
   }
   if (remove) platform::files::remove_file(arquivo);
   platform::log::info("Done");
-  if (!video) registra_versao(livro);
-  content::registra_baixado(pendentes_, std::to_string(livro));
+  instalado(livro);
   co_return true;
 }
 
@@ -389,18 +388,26 @@ void SimpleZipDownloader::falha(const std::string& status, const std::string& al
   start_task(Reinicia(alerta));
 }
 
-void SimpleZipDownloader::registra_versao(int livro) {
-  if (std::optional<std::string> nova = content::versoes_apos_download(vAtual, versoes, livro)) {
-    vMudada = *nova;
-    vAtual = content::divide_versoes(vMudada);
-  } else {
-    platform::log::warn("VERSAO ::: livro fora da lista do aparelho " + std::to_string(livro));
-    vMudada = content::junta_versoes(vAtual);
+// What the install of book `livro` records, written under the swap's journal: in audio mode its
+// element of the device's list becomes the server's ("0" when the server's list has none) and
+// "VERSAOA" + id the book record's version; in both modes its ticked entries join the saved list.
+content::Registro SimpleZipDownloader::registro(int livro, bool video) const {
+  content::Registro r;
+  r.livro = livro;
+  if (!video) {
+    r.versao = content::indice_valido(livro, versoes.size()) ? versoes[static_cast<std::size_t>(livro)] : "0";
+    r.versaoa = LivrosZelvo::pegaVersao(livro);
   }
+  r.salvos = content::pendentes_do_livro(pendentes_, std::to_string(livro));
+  return r;
+}
+
+// The shared lists follow the device's list as the install wrote it.
+void SimpleZipDownloader::instalado(int livro) {
+  std::erase_if(pendentes_, [livro](const ControleLivros::InfoLivro& l) { return l.ID == std::to_string(livro); });
+  vMudada = core::Tela(*this).le(chaves::versoesUsuario);
   vAtualS = vMudada;
-  core::Tela tela(*this);
-  tela.grava(chaves::versoesUsuario, vMudada);
-  tela.grava(chaves::VERSAOA(livro), LivrosZelvo::pegaVersao(livro));
+  vAtual = content::divide_versoes(vMudada);
 }
 
 platform::Task<> SimpleZipDownloader::Reinicia(std::string msg) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/download_pipeline.h"
+#include "content/instalacao.h"
 #include "core/ControleLivros.h"
 #include "platform/scene/component.h"
 
@@ -94,7 +95,8 @@ class SimpleZipDownloader : public platform::Component {
   // The archive's transfer into `arquivo`, with its resumes; the last request.
   platform::Task<std::shared_ptr<platform::net::HttpRequest>> transfere(std::string arquivo);
   void falha(const std::string& status, const std::string& alerta);
-  void registra_versao(int livro);
+  content::Registro registro(int livro, bool video) const;
+  void instalado(int livro);
   void conta_marcados();
   void atualiza_botao_principal();
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "content/tamanhos.h"
 #include "content/versoes.h"
 #include "core/Estaticos.h"
 #include "core/kit.h"
@@ -80,14 +81,7 @@ std::string texto_extracao(int arquivos, int total_arquivos, std::uint64_t bytes
   return texto;
 }
 
-std::string texto_livres(std::uint64_t bytes) {
-  const bool giga = bytes >= 999'950'000;  // what would read "1000,0 MB" reads "1,0 GB"
-  char texto[48];
-  std::snprintf(texto, sizeof texto, "%.1f %s livres", static_cast<double>(bytes) / (giga ? 1e9 : 1e6), giga ? "GB" : "MB");
-  std::string resultado = texto;
-  if (auto ponto = resultado.find('.'); ponto != std::string::npos) resultado[ponto] = ',';
-  return resultado;
-}
+std::string texto_livres(std::uint64_t bytes) { return texto_tamanho(bytes) + " livres"; }
 
 bool retomavel(const platform::net::HttpRequest& pedido) {
   return pedido.transport_failed() && !pedido.no_space() && !pedido.error_status() && pedido.bytes_received() > 0 &&
