@@ -4,10 +4,17 @@
 // the seek bar's cancel, next and previous along the catalogue's list, and the files it cannot
 // open. The clock is stepped; the clips play in real time.
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "core/ControleInfos.h"
+#include "log/log_lines.h"
 #include "platform/media/video_surface.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/back_action.h"
@@ -218,11 +225,40 @@ TEST_F(PlayerCatalogo, AVideoOfTheFirstLevelHasNoListToWalk) {
   EXPECT_TRUE(w().loaded("CenaVideo"));
 }
 
+// A loopback port that takes connections and never answers them.
+class PortaMuda {
+ public:
+  PortaMuda() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), n) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n) != 0)
+      ADD_FAILURE() << "no loopback port";
+    porta_ = ntohs(a.sin_port);
+  }
+  ~PortaMuda() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int porta() const { return porta_; }
+
+ private:
+  int fd_ = -1;
+  int porta_ = 0;
+};
+
 // Escape, the close button and a file that cannot be opened all leave the catalogue as it was;
-// the file failures also say so in a message that outlives the player.
+// the file failures also say so in a message that outlives the player. A file that opens but
+// never gets ready (a playlist whose stream waits on a server that never answers) is given up
+// after the player's limit of real time, however many frames that takes.
 TEST_F(PlayerCatalogo, ItClosesOverAUsableCatalogueAndSaysWhenTheFileCannotOpen) {
   const std::string corrompido = midia_.file("corrompido.mp4");
   std::ofstream(corrompido, std::ios::binary) << std::string(8192, 'x');
+  PortaMuda muda;
+  const std::string parado = midia_.file("parado.mp4");
+  std::ofstream(parado) << "#EXTM3U\n#EXTINF:6,\nhttp://127.0.0.1:" << muda.porta() << "/parado.ts\n";
   struct Caso {
     const char* como;
     std::string arquivo;  // "" keeps the clip
@@ -233,11 +269,13 @@ TEST_F(PlayerCatalogo, ItClosesOverAUsableCatalogueAndSaysWhenTheFileCannotOpen)
       {"the close button", "", false},
       {"a deleted file", midia_.file("apagado.mp4"), true},
       {"a corrupt file", corrompido, true},
+      {"a file that never gets ready", parado, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.como);
     reinicia();
     if (!c.arquivo.empty()) grava_registros({{"9", "b.mp4", "Módulo 1", c.arquivo}});
+    test_support::LogLines log;
     abre_catalogo("9");
     ASSERT_TRUE(toca("Módulo 1"));
     ASSERT_TRUE(toca("b.mp4"));
@@ -249,9 +287,15 @@ TEST_F(PlayerCatalogo, ItClosesOverAUsableCatalogueAndSaysWhenTheFileCannotOpen)
         ASSERT_TRUE(w().tap("FecharVideo"));
       }
     }
-    ASSERT_TRUE(ate([&] { return !w().loaded("CenaVideo"); }));
+    // Enough frames for several times the limit of real time on a loaded machine.
+    ASSERT_TRUE(media_test::pump_until([&] { w().frame(); }, [&] { return !w().loaded("CenaVideo"); },
+                                       static_cast<int>(Player_Video::kLimitePreparo * 1000)));
     w().frame();
     EXPECT_EQ(mensagem(), c.mensagem ? Player_Video::kFalhaVideo : std::string());
+    const auto linhas = log.lines();
+    EXPECT_EQ(std::count_if(linhas.begin(), linhas.end(),
+                            [](const std::string& l) { return l.find("VIDEO NAO ABRIU") != std::string::npos; }),
+              c.mensagem ? 1 : 0);
     EXPECT_EQ(w().engine().find("CanvasLoading"), nullptr);
     if (c.mensagem) {
       ASSERT_TRUE(w().tap("BtnOk"));
