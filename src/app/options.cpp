@@ -36,6 +36,9 @@ Script lines (one per line; "#" starts a comment; quote arguments with spaces):
   wait-scene NAME [TIMEOUT]      until a scene NAME is loaded (default 10 s)
   wait-active OBJECT [TIMEOUT]   until the object is shown (default 10 s)
   wait-pref KEY VALUE [TIMEOUT]  until the preference KEY reads VALUE
+  wait-text OBJECT TEXT [TIMEOUT]
+                                 until the label (or field) of OBJECT reads TEXT (quote
+                                 a TEXT with spaces)
   tap OBJECT                     a finger tap at the centre of OBJECT (name or path A/B), once
                                  a newly loaded screen takes taps
   tap-text TEXT                  tap the first active, interactable button labelled TEXT

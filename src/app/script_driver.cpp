@@ -236,6 +236,13 @@ bool ScriptDriver::step() {
         return fail(wait_name_ + " did not become active");
       }
       break;
+    case Waiting::Text:
+      if (Object* o = find_object(wait_name_); !o || label_of(*o) != wait_value_) {
+        if (now() < deadline_) return true;
+        if (!o) return fail("no object " + wait_name_);
+        return fail(wait_name_ + " reads \"" + label_of(*o) + "\", not \"" + wait_value_ + "\"");
+      }
+      break;
     case Waiting::Settling:
       // The line that waits runs again once the new screen takes taps.
       if (ctx_.input.settling()) return true;
@@ -370,6 +377,14 @@ bool ScriptDriver::run_line(const std::vector<std::string>& a) {
   if (cmd == "wait-pref") {
     if (a.size() < 3) return fail("wait-pref KEY VALUE [TIMEOUT]");
     waiting_ = Waiting::Pref;
+    wait_name_ = a[1];
+    wait_value_ = a[2];
+    deadline_ = now() + number(arg(3), kDefaultTimeout);
+    return not_a_number.empty() ? true : malformed();
+  }
+  if (cmd == "wait-text") {
+    if (a.size() < 3) return fail("wait-text OBJECT TEXT [TIMEOUT]");
+    waiting_ = Waiting::Text;
     wait_name_ = a[1];
     wait_value_ = a[2];
     deadline_ = now() + number(arg(3), kDefaultTimeout);

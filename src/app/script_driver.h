@@ -47,7 +47,7 @@ class ScriptDriver {
   static bool quote_left_open(const std::string& line);
 
  private:
-  enum class Waiting { Nothing, Time, Scene, Pref, Active, Settling, Touches };
+  enum class Waiting { Nothing, Time, Scene, Pref, Active, Text, Settling, Touches };
   // A finger's next move: down or up at press_at_, not before `at` (real time) and never in the
   // frame of the move before it.
   struct Touch {

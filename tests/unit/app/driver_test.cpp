@@ -160,6 +160,7 @@ expect-active Oculto false
 expect-pref nome Ana
 expect-pref volume 0.5
 wait-pref nome Ana 1
+wait-text Titulo Olá 1
 wait 0.5
 screenshot tela.png
 dump-tree )") + file("arvore.txt") + R"(
@@ -194,6 +195,7 @@ TEST_F(DriverTest, AFailedLineExitsOneNamingItsLine) {
       {"an object off the screen", "tap Fora\n", "line 1: Fora is off the screen", 1},
       {"a text that differs", "expect-text Titulo Oi\n", "line 1: Titulo reads \"Olá\", not \"Oi\"", 1},
       {"a scene that never comes", "wait-scene Outra 0.5\n", "line 1: scene Outra not loaded", 1},
+      {"a text that never comes", "wait 0.1\nwait-text Titulo Oi 0.3\n", "line 2: Titulo reads \"Olá\", not \"Oi\"", 2},
       {"a preference that is not there", "expect-pref nome Ana\n", "line 1: preference nome", 1},
       {"an unknown line", "dance\n", "line 1: unknown command dance", 1},
       {"a wait of no number", "wait logo\n", "line 1: \"logo\" is not a number", 1},
@@ -311,7 +313,7 @@ TEST_F(DriverTest, HelpAndReadmeExplainEveryFlagScriptLineAndSetting) {
   EXPECT_EQ(help.code, 0);
   std::vector<std::string> words{"--data-dir", "--config", "--headless", "--script", "--audio-out",
                                  "--screenshot-dir", "--fast-clock", "--assets", "--set", "--prefs", "dump",
-                                 "KEY<TAB>KIND<TAB>VALUE", "wait ", "wait-scene", "wait-pref", "tap ", "tap-text",
+                                 "KEY<TAB>KIND<TAB>VALUE", "wait ", "wait-scene", "wait-pref", "wait-text", "tap ", "tap-text",
                                  "double-tap", "key ", "text ", "hold", "type", "slide", "expect-scene", "expect-text", "expect-active",
                                  "expect-pref", "screenshot", "dump-tree", "quit", "line N:"};
   // Every setting the player reads, as the settings list them, in the help and in the README's table.
