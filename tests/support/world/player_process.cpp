@@ -5,6 +5,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +52,48 @@ Finished run_player(std::vector<std::string> args, const std::string& folder) {
 
 Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder) {
   return spawn(program, std::move(args), folder, true);
+}
+
+RunningPlayer::RunningPlayer(std::vector<std::string> args, const std::string& folder) : out_(folder + "/estante.out") {
+  const std::string program = std::string(ESTANTE_BIN_DIR) + "/estante";
+  args.insert(args.begin(), program);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+RunningPlayer::~RunningPlayer() {
+  if (running()) kill();
+}
+
+bool RunningPlayer::running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(pid_, &status, WNOHANG) == 0) return true;
+  pid_ = -1;
+  return false;
+}
+
+void RunningPlayer::kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+std::string RunningPlayer::output() const {
+  std::ifstream in(out_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::map<std::string, std::string> parse_prefs_dump(const std::string& dump) {

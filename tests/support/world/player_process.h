@@ -19,6 +19,26 @@ Finished run_player(std::vector<std::string> args, const std::string& folder);
 // Runs another program the same way, with `folder` as its working folder too.
 Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder);
 
+// The player started and left running, its output going to `folder`/estante.out; for a test
+// that ends it as the system would, at a moment of its choosing.
+class RunningPlayer {
+ public:
+  RunningPlayer(std::vector<std::string> args, const std::string& folder);
+  ~RunningPlayer();  // kills it when it still runs
+  RunningPlayer(const RunningPlayer&) = delete;
+  RunningPlayer& operator=(const RunningPlayer&) = delete;
+  bool started() const { return pid_ > 0; }
+  // Whether it has not ended yet (reaps it when it has).
+  bool running();
+  // SIGKILL, then waits for it: nothing of the player's own runs after this.
+  void kill();
+  std::string output() const;
+
+ private:
+  int pid_ = -1;
+  std::string out_;
+};
+
 // KEY -> VALUE from the "KEY<TAB>KIND<TAB>VALUE" lines of the player's --prefs dump.
 std::map<std::string, std::string> parse_prefs_dump(const std::string& dump);
 
