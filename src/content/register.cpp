@@ -3,6 +3,7 @@
 #include "content/BaixaCapa.h"
 #include "content/ListaLivrosDow.h"
 #include "content/SimpleZipDownloader.h"
+#include "content/TamanhoLivro.h"
 #include "content/instalacao.h"
 #include "content/newTelaLivro.h"
 #include "content/tamanhos.h"
@@ -33,6 +34,7 @@ void register_content(platform::ComponentRegistry& registry) {
   registry.add<newTelaLivro>();
   registry.add<BaixaCapa>();
   registry.add<SimpleZipDownloader>();
+  registry.add<TamanhoLivro>();
   core::adicionar_conversao_de_lancamento("trocas", [] {
     if (platform::Engine* engine = platform::Engine::current())
       engine->scheduler().start(conclui_trocas_apos_primeiro_quadro(), &kDonoDaConclusao);

@@ -16,6 +16,7 @@
 
 #include "content/ListaLivrosDow.h"
 #include "content/SimpleZipDownloader.h"
+#include "content/tamanhos.h"
 #include "content/versoes.h"
 #include "core/ControleInfos.h"
 #include "core/ControleLivros.h"
@@ -31,6 +32,7 @@
 #include "platform/widgets/label.h"
 #include "platform/widgets/style.h"
 #include "service/respostas.h"
+#include "world/player_process.h"
 
 namespace {
 
@@ -209,6 +211,57 @@ TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
   EXPECT_EQ(versao(7), "4");
   EXPECT_EQ(w_->scene(), "download");
   for (int id : {3, 7}) EXPECT_FALSE(botao(livro(id))->interactable()) << id;
+}
+
+// The space each downloaded book takes, under its button: what du counts of its folders, and
+// again once an update has changed them; nothing under a book not held.
+TEST_F(BaixaLivros, CadaLivroBaixadoMostraOEspacoQueOcupa) {
+  w_.reset();
+  w_ = escola::mundo(*escola_, "");
+  auto tamanho = [&](int id) { return livro(id)->child("Tamanho")->get<platform::Label>()->text(); };
+  auto du = [&](std::vector<std::string> pastas) {
+    pastas.insert(pastas.begin(), {"-s", "-c", "-B1"});
+    test_support::Finished medida = test_support::run_program("du", pastas, R());
+    const std::string total = medida.output.substr(medida.output.rfind('\n', medida.output.size() - 2) + 1);
+    return content::texto_tamanho(std::stoull(total));
+  };
+  abre();
+  EXPECT_EQ(tamanho(3), "");
+  EXPECT_EQ(tamanho(7), "");
+  marca(3);
+  marca(7);
+  confirma();
+  ASSERT_TRUE(espera([&] { return prefs().string("comecoOuDownload") == "1"; }, 30));
+  ASSERT_TRUE(espera([&] { return w_->scene() == "download" && livro(7) && !tamanho(7).empty() && !tamanho(3).empty(); }, 10));
+  EXPECT_EQ(tamanho(3), du({"modulo3", "modulo3p"}));
+  const std::string antes = tamanho(7);
+  EXPECT_EQ(antes, du({"modulo7"}));
+
+  // Version 5 of book 7 brings 2 MB more.
+  const std::string nova = escola_->conteudo() + "/audio/modulo7/Lição 2/Faixa 01.mp3";
+  fs::create_directories(fs::path(nova).parent_path());
+  std::ofstream(nova, std::ios::binary) << std::string(2'000'000, 'v');
+  const std::string livros = escola_->conteudo() + "/books.txt";
+  struct Desfaz {  // the school is the suite's: it goes back as it was
+    std::string pasta, livros;
+    ~Desfaz() {
+      fs::remove_all(pasta);
+      std::ofstream(livros) << escola::EscolaDownload::livros();
+    }
+  } desfaz{fs::path(nova).parent_path().string(), livros};
+  std::string versao5 = escola::EscolaDownload::livros();
+  versao5.replace(versao5.find("ING07|4"), 7, "ING07|5");
+  std::ofstream(livros) << versao5;
+  prefs().set_string("comecoOuDownload", "");
+  abre();
+  botao(livro(7))->set_interactable(true);  // offered as an update, as the catalogue screen does
+  marca(7);
+  confirma();
+  ASSERT_TRUE(espera([&] { return prefs().string("comecoOuDownload") == "1"; }, 30));
+  EXPECT_EQ(versao(7), "5");
+  ASSERT_TRUE(espera([&] { return w_->scene() == "download" && livro(7) && !tamanho(7).empty() && tamanho(7) != antes; }, 10))
+      << tamanho(7);
+  EXPECT_EQ(tamanho(7), du({"modulo7"}));
 }
 
 // A small disk for the content root, when the process may mount one.

@@ -1,0 +1,49 @@
+#include "content/TamanhoLivro.h"
+
+#include <cstdint>
+
+#include "content/SimpleZipDownloader.h"
+#include "content/download_pipeline.h"
+#include "content/tamanhos.h"
+#include "content/versoes.h"
+#include "core/Estaticos.h"
+#include "core/kit.h"
+#include "platform/host/files.h"
+#include "platform/scene/jobs.h"
+#include "platform/scene/object.h"
+#include "platform/widgets/label.h"
+
+void TamanhoLivro::start() {
+  mostra("");
+  platform::Object* botao = object().parent();
+  auto* controle = botao ? botao->get<SimpleZipDownloader>() : nullptr;
+  if (!controle || Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO) return;
+  core::Tela tela(*this);
+  const int id = controle->id;
+  const std::string raiz = tela.le(chaves::CaminhoEscolhido);
+  const std::vector<std::string> versoes = content::divide_versoes(tela.le(chaves::versoesUsuario));
+  const bool tem_versao = content::indice_valido(id, versoes.size()) && versoes[static_cast<std::size_t>(id)] != "0";
+  if (raiz.empty() || !tem_versao ||
+      !platform::files::is_directory(content::junta_caminho(raiz, "modulo" + std::to_string(id)))) {
+    content::esquece_tamanho(id);  // not held, or removed
+    return;
+  }
+  const std::string& versao = versoes[static_cast<std::size_t>(id)];
+  if (std::optional<std::uint64_t> guardado = content::tamanho_guardado(raiz, id, versao)) {
+    mostra(content::texto_tamanho(*guardado));
+    return;
+  }
+  start_task(Mede(raiz, id, versao));
+}
+
+platform::Task<> TamanhoLivro::Mede(std::string raiz, int id, std::string versao) {
+  // Named before the wait: a closure written inside a co_await expression is destroyed twice.
+  auto job = platform::run_job([raiz, id] { return content::espaco_do_livro(raiz, id); });
+  auto medida = co_await platform::until_done(std::move(job));
+  content::guarda_tamanho(raiz, id, versao, medida->result());
+  mostra(content::texto_tamanho(medida->result()));
+}
+
+void TamanhoLivro::mostra(const std::string& texto) {
+  if (auto* rotulo = object().get<platform::Label>()) rotulo->set_text(texto);
+}

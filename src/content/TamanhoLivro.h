@@ -1,0 +1,20 @@
+#pragma once
+// The label of a book button of the download screen that tells the space the downloaded book
+// takes on the device ("312,4 MB"); empty for a book not held. It sits on a child of the button
+// and reads the book from the button's download control. The size is measured on the job
+// runner, never in a frame, and kept with the book's version (content/tamanhos.h).
+
+#include <string>
+
+#include "platform/scene/component.h"
+
+class TamanhoLivro : public platform::Component {
+  ESTANTE_COMPONENT(TamanhoLivro)
+ public:
+  void start() override;
+
+  platform::Task<> Mede(std::string raiz, int id, std::string versao);
+
+ private:
+  void mostra(const std::string& texto);
+};
