@@ -3,6 +3,8 @@
 // tests/e2e/video_player_road.txt against the stand-in school serving the demo content. The
 // picture in the player must not be blank and must change between the two screenshots taken a
 // second apart; the sound must not be silent; the volume and both downloads must be recorded.
+// Then the lessons screen's road to the simple player "playerv" (tests/e2e/video_lessons_road.txt
+// and its second run), once per mode of the device description.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -159,6 +161,46 @@ TEST(EstradaDoVideoScript, DoCatalogoAImagemQueSeMoveEAoSom) {
   EXPECT_NEAR(std::stod(prefs["VolumeVideo"]), 0.8, 1e-4);
   for (const char* video : {"Aula 1.mp4", "Aula 2.mp4"})
     EXPECT_NE(prefs["SaveDownload"].find(video), std::string::npos) << prefs["SaveDownload"];
+}
+
+// The lessons screen in video mode with online storage opens book 1's video in "playerv", in the
+// mode the device description picks: a fresh install on API 26, its second run on API 27, and a
+// fresh install whose description does not parse. The scripts check each mode on screen.
+TEST(EstradaDoVideoScript, AsLicoesAbremOVideoNoPlayerSimplesNoModoDoAparelho) {
+  estrada::EscolaDemo escola;
+  ASSERT_TRUE(escola.ok()) << escola.erro();
+  test_support::TempDir temp;
+  const std::string data = temp.file("data");
+  const std::string licao = data + "/Online/modulov1/Apresentação.mp4";
+  fs::create_directories(temp.file("fotos"));
+  struct Caso {
+    const char* descricao;
+    const char* roteiro;
+    const char* log;
+    bool nova_instalacao;
+  };
+  const Caso casos[] = {
+      {"Android OS 8.0.0 / API-26 (OPR6.170623.013)", "video_lessons_road.txt", "PLAYER LOCAL", true},
+      {"Android OS 8.1.0 / API-27 (OPM1.171019.011)", "video_lessons_road_again.txt", "PLAYER NATIVO", false},
+      {"Sistema sem versão", "video_lessons_road.txt", "PLAYER LOCAL", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    if (c.nova_instalacao) fs::remove_all(data);
+    test_support::Finished run = test_support::run_player(
+        {"--headless", "--data-dir", data, "--audio-out", "null",
+         "--set", "production_server=127.0.0.1:" + std::to_string(escola.https_port()),
+         "--set", "video_server=127.0.0.1:" + std::to_string(escola.http_port()), "--set", "ca_file=" + escola.ca(),
+         "--set", "select_key=" + escola.chave(), "--set", "probe_address=" + escola.https("/probe"),
+         "--set", "device_root=" + temp.file("device"), "--set", std::string("device_description=") + c.descricao,
+         "--screenshot-dir", temp.file("fotos"), "--script", std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/" + c.roteiro},
+        temp.path());
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find(c.log), std::string::npos);
+    test_support::Finished dump = test_support::run_player({"--data-dir", data, "--prefs", "dump"}, temp.path());
+    EXPECT_EQ(fs::path(test_support::parse_prefs_dump(dump.output)["nomeAudio"]).lexically_normal(), fs::path(licao));
+    EXPECT_EQ(fs::file_size(licao), fs::file_size(escola.conteudo() + "/video/modulov1/Apresentação.mp4"));
+  }
 }
 
 }  // namespace
