@@ -15,6 +15,7 @@
 #include "platform/media/audio_player.h"
 #include "platform/media/mpv_library.h"
 #include "platform/media/output.h"
+#include "platform/net/curl_library.h"
 #include "platform/net/http.h"
 #include "platform/scene/design_loader.h"
 #include "platform/scene/engine.h"
@@ -60,6 +61,9 @@ Player::~Player() {
 }
 
 bool Player::start() {
+  // The network library opens on a worker while the stores and the screen open here; the first
+  // request comes in a later frame.
+  platform::net::start_loading_network_library();
   const std::string& data = settings_.data_folder;
   if (!prepare_data_folder(data)) {
     std::fprintf(stderr, "estante: cannot create the data folder %s\n", data.c_str());

@@ -4,24 +4,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
 
 namespace platform::net::detail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void initialise_curl_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
-Engine::Engine(HttpOptions options) : options_(std::move(options)) {
-  initialise_curl_once();
-  multi_ = curl_multi_init();
-}
+// Nothing of curl is touched before the first request: the library may still be opening
+// (curl_library.h), and curl's global start is made there.
+Engine::Engine(HttpOptions options) : options_(std::move(options)) {}
 
 Engine::~Engine() {
   while (!running_.empty()) stop(*running_.back(), "client closed", false);
@@ -30,6 +23,7 @@ Engine::~Engine() {
 
 void Engine::start(Transfer& transfer) {
   if (!transfer.configure(options_)) return;
+  if (!multi_) multi_ = curl_multi_init();
   if (!multi_ || curl_multi_add_handle(multi_, transfer.easy()) != CURLM_OK) {
     transfer.abort("cannot start the transfer", true);
     return;

@@ -230,15 +230,19 @@ WaitAwaiter until(Condition&& condition) {
 
 // Waiting for a job that is shared: the awaiter keeps it alive and gives it back, done.
 //   auto request = co_await until_done(http.get_text(url));
+// A job that is done already goes on at once: two requests that ended in the same frame are
+// taken in that frame, not one frame each.
 template <typename Job>
 struct SharedJobAwaiter : WaitAwaiter {
   std::shared_ptr<Job> job;
+  bool await_ready() const noexcept { return job->done(); }
   std::shared_ptr<Job> await_resume() const noexcept { return job; }
 };
 // Waiting for a job that its caller owns: gives back a reference to it, done.
 template <typename Job>
 struct OwnedJobAwaiter : WaitAwaiter {
   Job* job;
+  bool await_ready() const noexcept { return job->done(); }
   Job& await_resume() const noexcept { return *job; }
 };
 

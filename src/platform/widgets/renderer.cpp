@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,14 @@ std::string find_font(const char* pattern) {
   }
   FcPatternDestroy(p);
   return path;
+}
+
+// The package's own font folder (fonts-dejavu-core) is tried before fontconfig, whose start reads
+// every configuration file and costs several milliseconds before the first frame.
+std::string font_file(const char* file, const char* pattern) {
+  const std::string known = std::string("/usr/share/fonts/truetype/dejavu/") + file;
+  if (access(known.c_str(), R_OK) == 0) return known;
+  return find_font(pattern);
 }
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
@@ -79,8 +88,8 @@ std::unique_ptr<Renderer> Renderer::create(Mode mode, Vec2 size, std::string ass
     return nullptr;
   }
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
-  r->font_path_ = find_font("DejaVu Sans");
-  r->bold_font_path_ = find_font("DejaVu Sans:bold");
+  r->font_path_ = font_file("DejaVuSans.ttf", "DejaVu Sans");
+  r->bold_font_path_ = font_file("DejaVuSans-Bold.ttf", "DejaVu Sans:bold");
   if (r->font_path_.empty()) r->font_path_ = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (r->bold_font_path_.empty()) r->bold_font_path_ = r->font_path_;
   if (!r->font(24, false)) {

@@ -123,6 +123,14 @@ platform::Task<> waits_for_job(Job** job, int* job_ends, bool* was_done) {
   *was_done = done->done();
 }
 
+// Counts each job it has gone past.
+platform::Task<> waits_for_both(std::shared_ptr<Job> first, std::shared_ptr<Job> second, int* passed) {
+  co_await platform::until_done(first);
+  ++*passed;
+  co_await platform::until_done(second);
+  ++*passed;
+}
+
 class TaskTest : public engine_test::EngineFixture {
  protected:
   void SetUp() override {
@@ -348,4 +356,25 @@ TEST_F(TaskTest, UntilDoneKeepsTheJobAliveAndEndsItOnce) {
     EXPECT_EQ(job_ends, 1);
     EXPECT_EQ(engine().scheduler().count(), 0u);
   }
+}
+
+// Two requests that ended in the same frame are both taken in it; a job done before its wait costs
+// no frame at all.
+TEST_F(TaskTest, UntilDoneGoesOnAtOnceWhenTheJobIsDone) {
+  int ends = 0, passed = 0;
+  Job* a = nullptr;
+  Job* b = nullptr;
+  auto first = std::make_shared<Job>(&ends, &a);
+  auto second = std::make_shared<Job>(&ends, &b);
+  probe("Dono").start_task(waits_for_both(first, second, &passed));
+  engine().run_frames(2);
+  ASSERT_EQ(passed, 0);
+  a->finished = b->finished = true;
+  engine().run_frames(1);
+  EXPECT_EQ(passed, 2) << "the second job was done when the task reached it";
+
+  passed = 0;
+  probe("Dono").start_task(waits_for_both(first, second, &passed));
+  EXPECT_EQ(passed, 2) << "jobs done before the task started";
+  EXPECT_EQ(engine().scheduler().count(), 0u);
 }
