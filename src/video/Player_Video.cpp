@@ -123,10 +123,22 @@ void Player_Video::procura_posicao() {
   ajusta_botoes_troca();
 }
 
+// On the player's black bar a disabled button is its icon dimmed: the kit's light veil over a
+// disabled face would draw a grey box there, which reads as a highlighted button.
+static void habilita_icone(platform::Button* botao, bool habilitado) {
+  if (!botao) return;
+  botao->set_interactable(habilitado);
+  if (auto* icone = botao->object().get<platform::Image>()) {
+    platform::Color cor = icone->color();
+    cor.a = habilitado ? 1.f : 0.3f;
+    icone->set_color(cor);
+  }
+}
+
 void Player_Video::ajusta_botoes_troca() {
   const auto tamanho = static_cast<std::int32_t>(DownloadVideo::ListaVideoLesson.size());
-  if (BtnRetrocederVideo) BtnRetrocederVideo->set_interactable(idVideo != 0);
-  if (BtnAvancarVideo) BtnAvancarVideo->set_interactable(idVideo == 0 || idVideo < tamanho - 1);
+  habilita_icone(BtnRetrocederVideo, idVideo != 0);
+  habilita_icone(BtnAvancarVideo, idVideo == 0 || idVideo < tamanho - 1);
 }
 
 void Player_Video::procura_pasta() {

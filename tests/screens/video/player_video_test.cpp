@@ -87,12 +87,11 @@ TEST_F(PlayerCatalogo, PreparedItShowsTitleTotalTimeAndVolumeAndWaitsForPlay) {
   abre_catalogo("9");
   ASSERT_TRUE(toca("Módulo 1"));
   ASSERT_TRUE(toca("b.mp4"));
-  // While it prepares, the loading overlay sits over the loading layer: their texts must not
-  // be drawn over each other.
-  ASSERT_TRUE(ate([&] { return ativo("TxtLoading") && ativo("TxtCarregandoVideo"); }));
-  const platform::Rect sobre = w().find("TxtLoading")->screen_rect();
-  const platform::Rect baixo = w().find("TxtCarregandoVideo")->screen_rect();
-  EXPECT_EQ(sobre.intersect(baixo).h * sobre.intersect(baixo).w, 0.f);
+  // While it prepares, the loading overlay's light veil covers the loading layer: the overlay's
+  // text is the one to read, and a text of the layer below would show washed out under it.
+  ASSERT_TRUE(ate([&] { return ativo("TxtLoading") && ativo("CanvasLoad"); }));
+  auto* abaixo = w().find("CanvasLoad")->get_in_children<platform::Label>();
+  EXPECT_TRUE(!abaixo || !abaixo->object().active_in_hierarchy());
   ASSERT_TRUE(pronto()) << "the player never showed its HUD";
   EXPECT_EQ(texto("TxtNomeVideo"), "Livro Nove - b");
   EXPECT_EQ(texto("TxtTempoTotalVideo"), "00:06");
