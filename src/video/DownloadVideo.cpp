@@ -67,6 +67,17 @@ std::string endereco_do_catalogo(const core::Tela& tela, const std::string& id) 
   return "file://" + core::video::codifica_segmentos(pasta + id + ".json", true);
 }
 
+// The loading overlay (or the message of a download refused at once) is made on the top scene:
+// when the tap came from a scene on top of the catalogue (the coordinator's login, or the
+// player's next and previous), that scene unloads at once and would take it along, leaving the
+// download without its percentage and the catalogue open to taps. It moves to the catalogue's
+// own scene.
+void poe_overlay_na_cena(platform::Scene* cena) {
+  platform::Object* overlay = ControleInfos::CanvasInstanciado();
+  if (!cena || !overlay || !overlay->scene() || overlay->scene() == cena || overlay->parent()) return;
+  if (auto solto = overlay->scene()->detach_root(overlay)) cena->add_root(std::move(solto));
+}
+
 }  // namespace
 
 void DownloadVideo::describe(platform::Fields& f) {
@@ -250,6 +261,7 @@ void DownloadVideo::CliqueDownload(const std::string& strVideo, platform::Object
       mostra_marcadores(b, true);
     }
   }));
+  poe_overlay_na_cena(object().scene());
 }
 
 void DownloadVideo::cliqueVideo(const std::string& strVideo) {

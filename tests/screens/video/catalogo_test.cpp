@@ -163,9 +163,16 @@ TEST_F(Catalogo, CoordenadorConfirmaUmaVezPorExecucao) {
   w().frame();
   w().find("Usuario")->get<platform::InputField>()->set_text(school_fixture::kCoordenador.user);
   w().find("Senha")->get<platform::InputField>()->set_text(school_fixture::kCoordenador.password);
+  // Held mid-transfer: the download's overlay outlives the login it started from.
+  escola().set_fault("video:stall:2000");
   ASSERT_TRUE(w().tap("BTOK"));
+  auto* catalogo = w().engine().find_component<DownloadVideo>();
+  ASSERT_TRUE(w().run_until([&] { return !w().loaded("telaSenhaLoginVideo") && catalogo->baixando; }, 30));
+  w().frame();
+  platform::Object* overlay = w().engine().find("CanvasLoading");
+  EXPECT_TRUE(overlay && overlay->active_in_hierarchy()) << "the download runs with no overlay";
+  escola().clear_faults();
   ASSERT_TRUE(w().run_until([&] { return player_aberto(); }, 60));
-  EXPECT_FALSE(w().loaded("telaSenhaLoginVideo"));
   EXPECT_TRUE(ControleInfos::DigitouSenha);
   EXPECT_TRUE(fs::is_regular_file(video("Módulo 1/Aula 1.mp4")));
   fecha_player();
