@@ -11,7 +11,8 @@
 #include "platform/host/files.h"
 #include "platform/scene/jobs.h"
 #include "platform/scene/object.h"
-#include "platform/widgets/label.h"
+
+void TamanhoLivro::describe(platform::Fields& f) { f.object("Faixa", Faixa); }
 
 void TamanhoLivro::start() {
   mostra("");
@@ -45,5 +46,6 @@ platform::Task<> TamanhoLivro::Mede(std::string raiz, int id, std::string versao
 }
 
 void TamanhoLivro::mostra(const std::string& texto) {
-  if (auto* rotulo = object().get<platform::Label>()) rotulo->set_text(texto);
+  core::define_rotulo(Faixa, texto);
+  if (Faixa) Faixa->set_active(!texto.empty());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The label of a book button of the download screen that tells the space the downloaded book
-// takes on the device ("312,4 MB"); empty for a book not held. It sits on a child of the button
+// The band of a book button of the download screen that tells the space the downloaded book
+// takes on the device ("312,4 MB"), shown only for a book held. It sits on a child of the button
 // and reads the book from the button's download control. The size is measured on the job
 // runner, never in a frame, and kept with the book's version (content/tamanhos.h).
 
@@ -11,6 +11,9 @@
 class TamanhoLivro : public platform::Component {
   ESTANTE_COMPONENT(TamanhoLivro)
  public:
+  platform::Object* Faixa = nullptr;  // the band: its label reads the size; hidden while none is known
+
+  void describe(platform::Fields& f) override;
   void start() override;
 
   platform::Task<> Mede(std::string raiz, int id, std::string versao);

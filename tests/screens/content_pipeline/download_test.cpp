@@ -218,7 +218,10 @@ TEST_F(BaixaLivros, OsDesignsDaAplicacaoLevamOsLivrosAteARaiz) {
 TEST_F(BaixaLivros, CadaLivroBaixadoMostraOEspacoQueOcupa) {
   w_.reset();
   w_ = escola::mundo(*escola_, "");
-  auto tamanho = [&](int id) { return livro(id)->child("Tamanho")->get<platform::Label>()->text(); };
+  auto tamanho = [&](int id) {  // what the book's band reads, "" while it is hidden
+    platform::Object* faixa = livro(id)->child("Tamanho")->child("Faixa");
+    return faixa->active_self() ? faixa->get<platform::Label>()->text() : std::string();
+  };
   auto du = [&](std::vector<std::string> pastas) {
     pastas.insert(pastas.begin(), {"-s", "-c", "-B1"});
     test_support::Finished medida = test_support::run_program("du", pastas, R());
