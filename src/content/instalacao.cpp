@@ -139,8 +139,17 @@ bool desfaz(const std::string& provisoria, const std::string& raiz, const std::v
 
 // A provisional folder leaves without holding up the frame: renamed aside at once (so a new
 // download of the same book starts from an empty folder), removed on the job runner.
+bool vazia(const std::string& pasta) {
+  return platform::files::list_directories(pasta).value_or(std::vector<std::string>{"?"}).empty() &&
+         platform::files::list_files(pasta).value_or(std::vector<std::string>{"?"}).empty();
+}
+
 void remove_aos_poucos(const std::string& raiz, const std::string& nome) {
   std::string pasta = junta_caminho(raiz, nome);
+  if (vazia(pasta)) {  // a first install leaves no old version: nothing to wait for
+    platform::files::remove_all(pasta);
+    return;
+  }
   if (!nome.starts_with(kPrefixoLixo)) {
     const std::optional<std::uint64_t> id = platform::files::identity(pasta);
     const std::string lixo = junta_caminho(raiz, kPrefixoLixo + std::to_string(id.value_or(0)));
