@@ -27,7 +27,7 @@ void MeusDownloadsVideo::describe(platform::Fields& f) {
   f.object("CanvasSenha", CanvasSenha);
   f.object("CanvasAjuda", CanvasAjuda);
   f.object("GOMsg", GOMsg);
-  f.object("textoAjuda", textoAjuda);
+  f.objects("SoComVideos", SoComVideos);
 }
 
 void MeusDownloadsVideo::handlers(platform::Handlers& h) {
@@ -48,12 +48,12 @@ void MeusDownloadsVideo::contarLivros() {
   if (total == 0) {
     platform::log::info("NAO TEM livro");
     core::mostra(GOMsg);
-    core::esconde(textoAjuda);
+    for (platform::Object* o : SoComVideos) core::esconde(o);
     return;
   }
   platform::log::info("TEM livro");
   core::esconde(GOMsg);
-  core::mostra(textoAjuda);
+  for (platform::Object* o : SoComVideos) core::mostra(o);
   listaTempDownload = conta_videos_por_livro();
   for (const InfoTempVideo& livro : listaTempDownload) {
     platform::Object* botao = core::Tela(*this).instancia(CapaBtn, BoxLivros);

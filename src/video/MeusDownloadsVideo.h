@@ -22,7 +22,9 @@ class MeusDownloadsVideo : public platform::Component {
   platform::Object* CanvasSenha = nullptr;
   platform::Object* CanvasAjuda = nullptr;
   platform::Object* GOMsg = nullptr;
-  platform::Object* textoAjuda = nullptr;  // the hint about the covers: shown only with covers
+  // What only makes sense with covers on screen (the hint about them, the removal button):
+  // hidden while there is nothing downloaded.
+  std::vector<platform::Object*> SoComVideos;
   std::vector<InfoTempVideo> listaTempDownload;
 
   void describe(platform::Fields& f) override;

@@ -71,7 +71,8 @@ TEST_F(MeusDownloads, UmBotaoPorLivroComSuaContagemNaOrdemDoPrimeiroVideo) {
 TEST_F(MeusDownloads, SemVideosMostraAMensagemESemCapaPerdeOBotao) {
   abre();
   EXPECT_TRUE(w().find("GOMsg")->active_self());
-  EXPECT_FALSE(w().find("textoAjuda")->active_self()) << "a hint about covers under the empty message";
+  for (const char* so_com_capas : {"textoAjuda", "Excluir"})
+    EXPECT_FALSE(w().find(so_com_capas)->active_self()) << so_com_capas << " with nothing downloaded";
   EXPECT_TRUE(capas().empty());
 
   capa_em_cache("12");
@@ -80,6 +81,7 @@ TEST_F(MeusDownloads, SemVideosMostraAMensagemESemCapaPerdeOBotao) {
   using Capas = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(capas(), (Capas{{"12", "1"}}));
   EXPECT_TRUE(w().find("textoAjuda")->active_self());
+  EXPECT_TRUE(w().find("Excluir")->active_self());
 }
 
 // At 1280 x 720 the first two rows of covers lie whole inside the list, above the hint and the
