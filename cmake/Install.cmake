@@ -52,8 +52,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PLAYER_PACKAGE_NAME estante)
 set(CPACK_DEBIAN_PLAYER_DESCRIPTION
     "${ESTANTE_SUMMARY}\nLogs in against the school's web service, downloads each course book's audio and video\nand plays its lessons, tracks and videos. Full screen, in Portuguese.")
-# What the binary loads at run time or reads, beyond the libraries dpkg-shlibdeps finds.
-set(CPACK_DEBIAN_PLAYER_PACKAGE_DEPENDS "libmpv2, fonts-dejavu-core, ca-certificates")
+# What the binary loads at run time (the media and network libraries) or reads, beyond the
+# libraries dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PLAYER_PACKAGE_DEPENDS "libmpv2, libcurl4, fonts-dejavu-core, ca-certificates")
 # The keystore opens libsecret at run time; without it the credentials key stays in its key file.
 set(CPACK_DEBIAN_PLAYER_PACKAGE_RECOMMENDS "libsecret-1-0")
 set(CPACK_DEBIAN_SCHOOL_SERVER_PACKAGE_NAME estante-school-server)

@@ -47,7 +47,8 @@ TEST(Package, ThePlayersDebHoldsItsFilesAndNamesItsDependencies) {
                               "fonts-dejavu-core", "ca-certificates"})
     EXPECT_TRUE(std::regex_search(depends.output, std::regex(std::string("(^|, )") + package + "( |,|$)")))
         << package << " in " << depends.output;
-  // Opened at run time by the keystore, so dpkg-shlibdeps cannot see it.
+  // libmpv and libcurl are opened at run time and named by hand; libsecret, opened by the keystore, is
+  // recommended: dpkg-shlibdeps sees none of them.
   Finished recommends = test_support::run_program("dpkg-deb", {"-f", player, "Recommends"}, temp.path());
   EXPECT_NE(recommends.output.find("libsecret-1-0"), std::string::npos) << recommends.output;
 
