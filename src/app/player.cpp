@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "app/runtime.h"
 #include "app/script_driver.h"
@@ -13,6 +12,7 @@
 #include "platform/host/screen.h"
 #include "platform/host/log.h"
 #include "platform/media/audio_player.h"
+#include "platform/media/media_news.h"
 #include "platform/media/mpv_library.h"
 #include "platform/media/output.h"
 #include "platform/net/curl_library.h"
@@ -144,8 +144,9 @@ bool Player::start() {
 }
 
 void Player::pace_frame(double frame_started) {
-  // 60 frames a second; an idle screen sleeps most of each frame. While transfers run, the rest
-  // of the frame waits on their sockets instead, so each round trip does not cost a frame.
+  // 60 frames a second; an idle screen sleeps most of each frame, or until a player core has news.
+  // While transfers run, the rest of the frame waits on their sockets instead, so each round trip
+  // does not cost a frame.
   const double frame = options_.fast_clock ? 0.0 : 1.0 / 60.0;
   for (;;) {
     double left = frame - (wall_seconds() - frame_started);
@@ -159,7 +160,8 @@ void Player::pace_frame(double frame_started) {
       if (options_.fast_clock || left <= 0.001 || runtime_.http->finished_count() != finished) return;
       continue;
     }
-    if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    // A player core's news (a track ready, a sound started) starts the next frame at once.
+    if (left > 0) platform::media::wait_for_media_news(left);
     return;
   }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/host/log.h"
+#include "platform/media/media_news.h"
 
 namespace platform::media {
 namespace {
@@ -21,7 +22,11 @@ constexpr std::uint64_t tag_mask = 0xfull << 60;
 
 enum Observed : std::uint64_t { TimePos = 1, Duration, EofReached, FrameCount, FrameRate, Pause };
 
-void wake(void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); }
+void wake(void* flags) {
+  auto& wakeup = *static_cast<MpvCore::Wakeup*>(flags);
+  wakeup.pending.store(true);
+  if (wakeup.awaited.load()) note_media_news();
+}
 
 void set_option(mpv_handle* handle, const char* name, const std::string& value) {
   if (mpv_set_option_string(handle, name, value.c_str()) < 0)
@@ -83,7 +88,10 @@ MpvCore::MpvCore(const CoreOptions& options) {
 }
 
 MpvCore::~MpvCore() {
-  if (handle_) mpv_terminate_destroy(handle_);
+  if (!handle_) return;
+  // No wake-up reaches this core (or the news, at exit) while it is taken down.
+  mpv_set_wakeup_callback(handle_, nullptr, nullptr);
+  mpv_terminate_destroy(handle_);
 }
 
 void MpvCore::apply_options(const CoreOptions& options) {
@@ -142,6 +150,7 @@ void MpvCore::load(const std::string& absolute_path, bool paused) {
   }
   const char* command[] = {"loadfile", absolute_path.c_str(), "replace", nullptr};
   mpv_command_async(handle_, load_tag | ++load_generation_, command);
+  follow_awaited();
 }
 
 void MpvCore::fail(const std::string& error) {
@@ -150,6 +159,7 @@ void MpvCore::fail(const std::string& error) {
   state_.error = error;
   expected_entry_ = -1;
   ++load_generation_;  // a reply still on its way belongs to nothing now
+  follow_awaited();
   log::warn("MEDIA FAILED ::: " + error);
 }
 
@@ -157,13 +167,19 @@ void MpvCore::unload() {
   reset_state();
   expected_entry_ = -1;
   ++load_generation_;
+  follow_awaited();
   if (!handle_) return;
   const char* command[] = {"stop", nullptr};
   mpv_command_async(handle_, 0, command);
 }
 
 void MpvCore::set_paused(bool paused) {
+  if (state_.paused && !paused) {
+    asked_at_ = state_.position;
+    moved_since_ask_ = false;
+  }
   state_.paused = paused;
+  follow_awaited();
   if (!handle_) return;
   int flag = paused ? 1 : 0;
   mpv_set_property_async(handle_, 0, "pause", MPV_FORMAT_FLAG, &flag);
@@ -173,6 +189,9 @@ void MpvCore::seek(double seconds) {
   seconds = std::max(0.0, seconds);
   state_.position = seconds;
   state_.eof = false;
+  asked_at_ = seconds;
+  moved_since_ask_ = false;
+  follow_awaited();
   if (!handle_) return;
   seeking_ = true;
   seek_replied_ = false;
@@ -199,7 +218,7 @@ void MpvCore::observe(std::uint64_t id, const char* name, int format) {
 
 void MpvCore::pump(double timeout_seconds) {
   if (!handle_) return;
-  if (timeout_seconds <= 0 && !wakeup_.exchange(false)) return;
+  if (timeout_seconds <= 0 && !wakeup_.pending.exchange(false)) return;
   double wait = timeout_seconds;
   for (;;) {
     const mpv_event* event = mpv_wait_event(handle_, wait);
@@ -207,7 +226,22 @@ void MpvCore::pump(double timeout_seconds) {
     wait = 0;
     handle_event(*event);
   }
+  follow_awaited();
 }
+
+bool MpvCore::awaited() const {
+  if (!handle_) return false;
+  switch (state_.phase) {
+    case PlaybackState::Phase::Loading:
+      return true;
+    case PlaybackState::Phase::Loaded:
+      return state_.duration <= 0 || (!state_.paused && !state_.eof && !moved_since_ask_);
+    default:
+      return false;
+  }
+}
+
+void MpvCore::follow_awaited() { wakeup_.awaited.store(awaited()); }
 
 bool MpvCore::current_file_is_ours() const {
   return expected_entry_ >= 0 && current_entry_ == expected_entry_;
@@ -295,7 +329,10 @@ void MpvCore::handle_property(std::uint64_t id, const mpv_event_property& proper
   if (!current_file_is_ours() || property.format == MPV_FORMAT_NONE) return;
   switch (id) {
     case TimePos:
-      if (!seeking_) state_.position = *static_cast<const double*>(property.data);
+      if (!seeking_) {
+        state_.position = *static_cast<const double*>(property.data);
+        if (state_.position != asked_at_) moved_since_ask_ = true;
+      }
       break;
     case Duration:
       state_.duration = *static_cast<const double*>(property.data);

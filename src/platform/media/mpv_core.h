@@ -86,7 +86,22 @@ class MpvCore {
   std::unique_ptr<PcmFileClaim> pcm_claim_;
   std::string pcm_file_;
   int pcm_loads_ = 0;
-  std::atomic<bool> wakeup_{true};
+  // Whether the screens wait for news of this core (media_news.h): a load, or a play or seek
+  // not yet seen moving. Kept up to date on the interface thread after each change and drain.
+  bool awaited() const;
+  void follow_awaited();
+
+ public:
+  // Shared with libmpv's wake-up callback.
+  struct Wakeup {
+    std::atomic<bool> pending{true};   // events wait to be drained
+    std::atomic<bool> awaited{false};  // a wake-up is news for the frame loop
+  };
+
+ private:
+  Wakeup wakeup_;
+  double asked_at_ = 0;      // the position when playing or a seek was asked for
+  bool moved_since_ask_ = true;
   PlaybackState state_;
   std::uint64_t load_generation_ = 0;
   std::uint64_t seek_generation_ = 0;

@@ -1,10 +1,11 @@
 // From the tap on a track of the lesson track list to the first audio frame played, for a local
 // ogg: the finger lifts on the track button, the player screen loads, opens the file through
-// libmpv and starts it; the figure ends when the sound's position first moves past 0. Frames are
-// paced at 60 per second and drawn on the headless renderer, as on a device; the sound goes to
-// libmpv's null output in real time. Median of 21 taps after one warm-up tap. Side by side, one
-// after each tap: libmpv's own load-to-first-frame of the same file on a warm player of the media
-// layer, polled every millisecond, and the ratio of the two medians.
+// libmpv and starts it; the figure ends at the end of the frame that first sees the sound's position
+// past 0. Frames are paced as the player's frame loop paces them (60 per second, the next one at
+// once after a screen load or a player core's news) and drawn on the headless renderer, as on a
+// device; the sound goes to libmpv's null output in real time. Median of 21 taps after one warm-up
+// tap. Side by side, one after each tap: libmpv's own load-to-first-frame of the same file on a
+// warm player of the media layer, polled every millisecond, and the ratio of the two medians.
 //   track_tap_to_first_audio_frame_median_ms: X ms
 //   libmpv_load_to_first_frame_median_ms: X ms
 //   tap_to_sound_vs_libmpv_ratio: X
@@ -33,6 +34,7 @@
 #include "core/chaves.h"
 #include "library/telaPlay.h"
 #include "platform/media/audio_player.h"
+#include "platform/media/media_news.h"
 #include "platform/media/output.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"
@@ -51,12 +53,18 @@ constexpr auto kFrame = std::chrono::microseconds(16667);
 constexpr double kLimitSeconds = 5;
 
 // One frame, then the rest of its 1/60 s, as the player's frame loop paces: a frame that loaded a
-// screen is followed at once by the next, where the new screen's components start.
-void paced_frame(test_support::TestWorld& w) {
-  auto next = Clock::now() + kFrame;
+// screen is followed at once by the next, where the new screen's components start, and the rest
+// of a frame ends early when a player core has news (a track ready, a sound started). True when
+// the condition held at the frame's end: the screen saw it in that frame, before any wait.
+bool paced_frame(test_support::TestWorld& w, const std::function<bool()>& condition = nullptr) {
+  const auto next = Clock::now() + kFrame;
   const auto loads = w.engine().scenes().loads_done();
   w.frame();
-  if (w.engine().scenes().loads_done() == loads) std::this_thread::sleep_until(next);
+  if (condition && condition()) return true;
+  const std::chrono::duration<double> left = next - Clock::now();
+  if (w.engine().scenes().loads_done() == loads && left.count() > 0)
+    platform::media::wait_for_media_news(left.count());
+  return false;
 }
 
 enum class Pace { Device, Fast };
@@ -67,8 +75,8 @@ bool frames_until(test_support::TestWorld& w, const std::function<bool()>& condi
   auto end = Clock::now() + std::chrono::duration<double>(kLimitSeconds);
   while (!condition()) {
     if (Clock::now() > end) return false;
-    if (pace == Pace::Device) paced_frame(w);
-    else w.frame();
+    if (pace == Pace::Fast) w.frame();
+    else if (paced_frame(w, condition)) return true;
   }
   return true;
 }
