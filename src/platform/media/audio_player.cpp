@@ -180,7 +180,11 @@ void AudioPlayer::stop() {
 
 void AudioPlayer::seek(double seconds) {
   if (!ready()) return;
-  core_->seek(std::clamp(seconds, 0.0, length()));
+  const double target = std::clamp(seconds, 0.0, length());
+  // A track just loaded and told to play stands at 0: an exact seek there would only make libmpv
+  // decode the start again before the first sound (tens of milliseconds on a loaded machine).
+  if (core_->stands_at(target)) return;
+  core_->seek(target);
 }
 
 bool AudioPlayer::playing() const { return ready() && !core_->state().paused && !finished(); }

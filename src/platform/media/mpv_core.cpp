@@ -202,6 +202,11 @@ void MpvCore::seek(double seconds) {
   mpv_command_async(handle_, seek_tag | ++seek_generation_, command);
 }
 
+bool MpvCore::stands_at(double seconds) const {
+  return handle_ && state_.phase == PlaybackState::Phase::Loaded && state_.core_paused && !seeking_ &&
+         !state_.eof && state_.position == seconds;
+}
+
 void MpvCore::set_volume(float volume) {
   if (!handle_) return;
   double value = mpv_volume_for(volume);

@@ -60,6 +60,9 @@ class MpvCore {
   void unload();
   void set_paused(bool paused);
   void seek(double seconds);
+  // The core stands at this position, loaded and not yet moving (as last reported), with no seek
+  // on its way: a seek there would change nothing.
+  bool stands_at(double seconds) const;
   void set_volume(float volume);  // linear amplitude 0..1
   void set_property(const char* name, double value);
 
