@@ -88,7 +88,12 @@ double VideoPlayer::time() const {
 }
 
 void VideoPlayer::set_time(double seconds) {
-  if (prepared()) core_->seek(std::clamp(seconds, 0.0, length()));
+  if (!prepared()) return;
+  // At its end the core pauses by itself while this player still reads as playing: a seek back
+  // from there plays on, so the picture follows what the controls show.
+  const bool plays_on = finished() && !core_->state().paused;
+  core_->seek(std::clamp(seconds, 0.0, length()));
+  if (plays_on) core_->set_paused(false);
 }
 
 double VideoPlayer::length() const { return prepared() ? core_->state().duration : 0; }

@@ -96,6 +96,12 @@ TEST_F(VideoPlayerTest, DrawsTheFramesItPlaysToTheEnd) {
   EXPECT_EQ(pixel(frame, 160, 80, 60)[3], 255);
   EXPECT_NEAR(static_cast<double>(player.frame()), static_cast<double>(player.frame_count()), 3);
   EXPECT_EQ(player.time(), player.length());
+
+  // Played to its end, it still reads as playing; a seek back plays on from there.
+  EXPECT_TRUE(player.playing() || player.finished());
+  player.set_time(0.5);
+  ASSERT_TRUE(play_until(player, [&] { return !player.finished(); }));
+  EXPECT_TRUE(play_until(player, [&] { return player.time() > 0.7 || player.finished(); })) << player.time();
 }
 
 TEST_F(VideoPlayerTest, RedrawsOnlyForANewFrameOrANewSize) {
