@@ -3,6 +3,7 @@
 
 #include "platform/io/zip_bounds.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,13 +12,12 @@
 namespace platform::zip_bounds {
 namespace {
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+constexpr std::uint32_t kLocalSignature = kLocalHeaderSignature;
+constexpr std::uint32_t kCentralSignature = kCentralHeaderSignature;
 constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
-constexpr std::size_t kLocalBytes = 30;
+constexpr std::size_t kLocalBytes = kLocalHeaderBytes;
+constexpr std::uint8_t kUnixSystem = 3;
 constexpr std::size_t kCentralBytes = 46;
 constexpr std::size_t kEndBytes = 22;
 constexpr std::size_t kZip64LocatorBytes = 20;
@@ -74,6 +74,13 @@ bool read_zip64_extra(const unsigned char* extra, std::size_t length,
     at += 4 + size;
   }
   return wanted.size() == 0;
+}
+
+bool has_zip64_extra(const unsigned char* extra, std::size_t length) {
+  for (std::size_t at = 0; at + 4 <= length; at += 4 + u16(extra + at + 2)) {
+    if (u16(extra + at) == kZip64ExtraId) return true;
+  }
+  return false;
 }
 
 // The 64-bit fields of one record that point into the zip64 extra field.
@@ -157,6 +164,8 @@ bool parse_central_record(const Bytes& bytes, std::size_t& at, CentralRecord& re
   record.compressed_size = u32(p + 20);
   record.size = u32(p + 24);
   record.local_offset = u32(p + 42);
+  record.made_by = u16(p + 4);
+  record.external_attributes = u32(p + 38);
   record.name.assign(reinterpret_cast<const char*>(p + kCentralBytes), name_length);
   if (!widen(p + kCentralBytes + name_length, extra_length, record.size, record.compressed_size,
              &record.local_offset)) {
@@ -223,6 +232,37 @@ std::optional<CentralDirectory> read_central_directory(int fd, std::uint64_t fil
   return directory;
 }
 
+std::uint32_t signature_at(const unsigned char* p) { return u32(p); }
+
+std::size_t local_header_length(const unsigned char* p) {
+  return kLocalBytes + u16(p + 26) + u16(p + 28);
+}
+
+std::optional<LocalHeader> parse_local_header(const unsigned char* p, std::size_t length, std::uint64_t offset,
+                                              std::string* error) {
+  if (length < kLocalBytes || u32(p) != kLocalSignature || length != local_header_length(p)) {
+    fail(error, "no local header at " + std::to_string(offset));
+    return std::nullopt;
+  }
+  LocalHeader header;
+  header.flags = u16(p + 6);
+  header.method = u16(p + 8);
+  header.crc = u32(p + 14);
+  header.compressed_size = u32(p + 18);
+  header.size = u32(p + 22);
+  const std::size_t name_length = u16(p + 26);
+  const std::size_t extra_length = u16(p + 28);
+  header.name.assign(reinterpret_cast<const char*>(p + kLocalBytes), name_length);
+  header.data_offset = offset + length;
+  const unsigned char* extra = p + kLocalBytes + name_length;
+  header.zip64 = has_zip64_extra(extra, extra_length);
+  if (!widen(extra, extra_length, header.size, header.compressed_size, nullptr)) {
+    fail(error, "zip64 field missing in the local header at " + std::to_string(offset));
+    return std::nullopt;
+  }
+  return header;
+}
+
 std::optional<LocalHeader> read_local_header(int fd, std::uint64_t offset, std::uint64_t file_size,
                                              std::string* error) {
   Bytes bytes;
@@ -230,25 +270,27 @@ std::optional<LocalHeader> read_local_header(int fd, std::uint64_t offset, std::
     fail(error, "no local header at " + std::to_string(offset));
     return std::nullopt;
   }
-  LocalHeader header;
-  header.flags = u16(bytes.data() + 6);
-  header.method = u16(bytes.data() + 8);
-  header.crc = u32(bytes.data() + 14);
-  header.compressed_size = u32(bytes.data() + 18);
-  header.size = u32(bytes.data() + 22);
-  const std::size_t name_length = u16(bytes.data() + 26);
-  const std::size_t extra_length = u16(bytes.data() + 28);
-  header.data_offset = offset + kLocalBytes + name_length + extra_length;
-  Bytes extra;
-  if (!read_at(fd, file_size, offset + kLocalBytes + name_length, extra_length, extra)) {
+  if (!read_at(fd, file_size, offset, local_header_length(bytes.data()), bytes)) {
     fail(error, "local header cut off at " + std::to_string(offset));
     return std::nullopt;
   }
-  if (!widen(extra.data(), extra.size(), header.size, header.compressed_size, nullptr)) {
-    fail(error, "zip64 field missing in the local header at " + std::to_string(offset));
-    return std::nullopt;
-  }
-  return header;
+  return parse_local_header(bytes.data(), bytes.size(), offset, error);
+}
+
+std::optional<DataDescriptor> parse_data_descriptor(const unsigned char* p, std::size_t available, bool zip64) {
+  DataDescriptor descriptor;
+  const std::size_t signature = available >= 4 && u32(p) == kDescriptorSignature ? 4 : 0;
+  descriptor.length = signature + 4 + (zip64 ? 16 : 8);
+  if (available < descriptor.length) return std::nullopt;
+  p += signature;
+  descriptor.crc = u32(p);
+  descriptor.compressed_size = zip64 ? u64(p + 4) : u32(p + 4);
+  descriptor.size = zip64 ? u64(p + 12) : u32(p + 8);
+  return descriptor;
+}
+
+bool is_link(const CentralRecord& record) {
+  return (record.made_by >> 8) == kUnixSystem && S_ISLNK(static_cast<mode_t>(record.external_attributes >> 16));
 }
 
 bool local_matches_central(const LocalHeader& local, const CentralRecord& central) {

@@ -12,7 +12,8 @@
 //   - ratio_exceeded: the compression ratio of an entry or of the whole archive.
 //   - local_matches_central: the local header of an entry against its central record.
 // read_central_directory and read_local_header parse the records of an archive file (zip64
-// included) with pread, independently of libzip.
+// included) with pread, independently of libzip; parse_local_header and parse_data_descriptor
+// parse records already in memory, as a stream meets them.
 
 #include <cstdint>
 #include <map>
@@ -69,7 +70,12 @@ struct CentralRecord {
   std::uint64_t compressed_size = 0;
   std::uint64_t size = 0;
   std::uint64_t local_offset = 0;
+  std::uint16_t made_by = 0;               // the high byte names the writer's system (3: UNIX)
+  std::uint32_t external_attributes = 0;   // on UNIX, the file's mode in the high 16 bits
 };
+
+// The record describes a symbolic link (a UNIX mode of S_IFLNK).
+bool is_link(const CentralRecord& record);
 
 struct CentralDirectory {
   std::vector<CentralRecord> records;
@@ -78,16 +84,51 @@ struct CentralDirectory {
 
 // An entry's local header.
 struct LocalHeader {
+  std::string name;  // raw bytes as stored
   std::uint16_t flags = 0;
   std::uint16_t method = 0;
   std::uint32_t crc = 0;
   std::uint64_t compressed_size = 0;
   std::uint64_t size = 0;
   std::uint64_t data_offset = 0;  // the first byte of the entry's data
+  bool zip64 = false;  // it has a zip64 extra field: a data descriptor's sizes take 8 bytes each
 
   // Bit 3: sizes and CRC follow the data in a descriptor, the header's fields may be zero.
   bool sizes_follow() const { return (flags & 0x0008) != 0; }
+  // Bit 0: the data is encrypted.
+  bool encrypted() const { return (flags & 0x0001) != 0; }
 };
+
+// The signatures that begin the records a reader meets walking an archive from its start.
+inline constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50;
+inline constexpr std::uint32_t kCentralHeaderSignature = 0x02014b50;
+inline constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
+inline constexpr std::uint32_t kEndSignature = 0x06054b50;
+inline constexpr std::uint32_t kDescriptorSignature = 0x08074b50;
+// The fixed part of a local header; its name and extra field follow.
+inline constexpr std::size_t kLocalHeaderBytes = 30;
+// The longest data descriptor: a signature, the CRC and two 8-byte sizes.
+inline constexpr std::size_t kMaxDescriptorBytes = 24;
+
+// The little-endian 32-bit value at p (a record's signature).
+std::uint32_t signature_at(const unsigned char* p);
+// The length of a whole local header from its fixed part (kLocalHeaderBytes at p).
+std::size_t local_header_length(const unsigned char* p);
+// Parses a whole local header (local_header_length bytes at p) that begins at `offset` of the
+// archive.
+std::optional<LocalHeader> parse_local_header(const unsigned char* p, std::size_t length, std::uint64_t offset,
+                                              std::string* error);
+
+// What a data descriptor after an entry's data says.
+struct DataDescriptor {
+  std::uint32_t crc = 0;
+  std::uint64_t compressed_size = 0;
+  std::uint64_t size = 0;
+  std::size_t length = 0;  // bytes the descriptor takes
+};
+// Parses the descriptor at p, which has `available` bytes (kMaxDescriptorBytes are always enough;
+// fewer are when the archive ends first); `zip64` from its local header. Its signature is optional.
+std::optional<DataDescriptor> parse_data_descriptor(const unsigned char* p, std::size_t available, bool zip64);
 
 // Parses the end records and the central directory of the open archive; nullopt and a reason in
 // *error when they are missing, cut off or inconsistent.

@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -23,10 +22,11 @@
 
 #include "platform/host/log.h"
 #include "platform/io/zip_bounds.h"
-#include "platform/io/zip_entry_path.h"
+#include "platform/io/zip_output.h"
 
 namespace platform {
 namespace fs = std::filesystem;
+using zip_output::Created;
 
 namespace {
 
@@ -83,19 +83,6 @@ std::string zip_code_text(int code) {
   std::string text = zip_error_strerror(&error);
   zip_error_fini(&error);
   return text;
-}
-
-// The output folder made absolute, with existing links resolved and no final "/".
-fs::path canonical_root(const std::string& output_folder, std::error_code& error) {
-  std::string folder = output_folder;
-  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  return fs::weakly_canonical(fs::absolute(folder, error), error);
-}
-
-bool is_within(const fs::path& root, const fs::path& candidate) {
-  auto [root_end, ignored] =
-      std::mismatch(root.begin(), root.end(), candidate.begin(), candidate.end());
-  return root_end == root.end();
 }
 
 bool is_link_entry(zip_t* archive, zip_uint64_t index) {
@@ -158,31 +145,16 @@ Outcome plan_entry(zip_t* archive, zip_uint64_t index, const fs::path& root, Arc
     return checked;
   }
   if (is_link_entry(archive, index)) return fail(ZipResult::LinkEntry, "link entry: " + entry.name);
-  const std::optional<EntryPath> path = safe_entry_path(entry.name);
-  if (!path) return fail(ZipResult::UnsafeEntry, "unsafe entry name: " + entry.name);
-  std::error_code error;
-  entry.target = fs::weakly_canonical(root / path->relative, error);
-  if (error || !is_within(root, entry.target)) {
-    return fail(ZipResult::UnsafeEntry, "entry leaves the output folder: " + entry.name);
-  }
-  entry.is_folder = path->is_folder;
+  const std::optional<zip_output::Target> target = zip_output::entry_target(root, entry.name);
+  if (!target) return fail(ZipResult::UnsafeEntry, "unsafe entry name: " + entry.name);
+  entry.target = target->path;
+  entry.is_folder = target->is_folder;
   if (Outcome readable = check_readable(stat); !readable.ok()) return readable;
   entry.size = stat.size;
   if (entry.is_folder && entry.size != 0) {
     return fail(ZipResult::Inconsistent, "folder entry with data: " + entry.name);
   }
   return {};
-}
-
-// Free bytes for an unprivileged writer on the file system that holds `folder` or, while it does
-// not exist yet, its nearest existing parent.
-std::optional<std::uint64_t> free_bytes(fs::path folder) {
-  struct statvfs info {};
-  while (::statvfs(folder.c_str(), &info) != 0) {
-    if (errno != ENOENT || !folder.has_relative_path()) return std::nullopt;
-    folder = folder.parent_path();
-  }
-  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
 // The bytes the plan adds to the disk: files it replaces give theirs back.
@@ -201,7 +173,7 @@ Outcome check_totals(const std::vector<PlannedEntry>& plan, const ArchiveRecords
   if (zip_bounds::ratio_exceeded(bytes_total, records.file_size)) {
     return fail(ZipResult::TooLarge, "compression ratio of a bomb for the whole archive");
   }
-  const std::optional<std::uint64_t> free = free_bytes(root);
+  const std::optional<std::uint64_t> free = zip_output::free_bytes(root);
   const std::uint64_t needed = bytes_needed(plan);
   if (free && needed > *free) {
     return fail(ZipResult::TooLarge, "needs " + std::to_string(needed) + " bytes, " +
@@ -245,17 +217,6 @@ Outcome plan_archive(zip_t* archive, const fs::path& root, ArchiveRecords& recor
   return {};
 }
 
-bool write_fully(int fd, const char* data, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    length -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Streams one entry into an open temporary file.
 Outcome copy_entry(zip_t* archive, const PlannedEntry& entry, int fd, std::vector<char>& buffer,
                    ZipCounters& counters) {
@@ -278,7 +239,7 @@ Outcome copy_entry(zip_t* archive, const PlannedEntry& entry, int fd, std::vecto
       break;
     } else if (!bound.add(static_cast<std::uint64_t>(read))) {
       outcome = fail(ZipResult::TooLarge, entry.name + ": data runs past its declared size");
-    } else if (!write_fully(fd, buffer.data(), static_cast<std::size_t>(read))) {
+    } else if (!zip_output::write_fully(fd, buffer.data(), static_cast<std::size_t>(read))) {
       outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
     } else {
       counters.bytes_done.fetch_add(static_cast<std::uint64_t>(read), std::memory_order_relaxed);
@@ -291,58 +252,20 @@ Outcome copy_entry(zip_t* archive, const PlannedEntry& entry, int fd, std::vecto
   return outcome;
 }
 
-// What the second pass created, so that a failure can take it back: files and folders that were
-// not there before (replaced files stay replaced).
-struct Created {
-  std::vector<fs::path> files;
-  std::vector<fs::path> folders;  // parents before children
-
-  void undo() const {
-    std::error_code error;
-    for (const fs::path& file : files) fs::remove(file, error);
-    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-      fs::remove(*folder, error);  // only when empty: it may hold what was there before
-    }
-  }
-};
-
 // Writes one file entry under a temporary name in its folder and renames it when complete.
 Outcome write_file_entry(zip_t* archive, const PlannedEntry& entry, std::vector<char>& buffer,
                          ZipCounters& counters, Created& created) {
-  std::string temporary = (entry.target.parent_path() / ".estante-unzip-XXXXXX").string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
-  Outcome outcome = copy_entry(archive, entry, fd, buffer, counters);
-  if (outcome.ok() && ::fchmod(fd, 0644) != 0) {
-    outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
-  }
-  if (::close(fd) != 0 && outcome.ok()) {
-    outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
-  }
-  std::error_code error;
-  const bool existed = fs::exists(fs::symlink_status(entry.target, error));
-  if (outcome.ok() && std::rename(temporary.c_str(), entry.target.c_str()) != 0) {
-    outcome = fail(ZipResult::WriteFailed, entry.name + ": " + errno_text(errno));
-  }
-  if (!outcome.ok()) {
-    ::unlink(temporary.c_str());
-  } else if (!existed) {
-    created.files.push_back(entry.target);
-  }
+  zip_output::PendingFile file;
+  std::string error;
+  if (!file.open(entry.target, &error)) return fail(ZipResult::WriteFailed, entry.name + ": " + error);
+  Outcome outcome = copy_entry(archive, entry, file.fd(), buffer, counters);
+  if (outcome.ok() && !file.commit(created, &error)) outcome = fail(ZipResult::WriteFailed, entry.name + ": " + error);
   return outcome;
 }
 
 Outcome make_folder(const fs::path& folder, const std::string& name, Created& created) {
-  std::error_code error;
-  std::vector<fs::path> missing;
-  for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, error));
-       at = at.parent_path()) {
-    missing.push_back(at);
-    if (!at.has_relative_path()) break;
-  }
-  fs::create_directories(folder, error);
-  if (error) return fail(ZipResult::WriteFailed, name + ": " + error.message());
-  created.folders.insert(created.folders.end(), missing.rbegin(), missing.rend());
+  std::string error;
+  if (!zip_output::make_folder(folder, created, &error)) return fail(ZipResult::WriteFailed, name + ": " + error);
   return {};
 }
 
@@ -378,7 +301,7 @@ Outcome extract(const std::string& archive_path, const std::string& output_folde
   if (!archive) return fail(ZipResult::OpenFailed, archive_path + ": " + zip_code_text(open_code));
   if (output_folder.empty()) return fail(ZipResult::WriteFailed, "no output folder");
   std::error_code error;
-  const fs::path root = canonical_root(output_folder, error);
+  const fs::path root = zip_output::canonical_root(output_folder, error);
   if (error) return fail(ZipResult::WriteFailed, output_folder + ": " + error.message());
   FileCloser file(::open(archive_path.c_str(), O_RDONLY | O_CLOEXEC));
   if (file.fd() < 0) return fail(ZipResult::OpenFailed, archive_path + ": " + errno_text(errno));
