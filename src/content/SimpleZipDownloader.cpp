@@ -18,7 +18,7 @@
 #include "platform/host/files.h"
 #include "platform/host/log.h"
 #include "platform/host/screen.h"
-#include "platform/io/zip_extract.h"
+#include "platform/io/zip_stream.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/store/preferences.h"
@@ -267,7 +267,7 @@ platform::Task<> SimpleZipDownloader::Download(std::string, std::function<void()
   }
 }
 
-// One transfer per archive, streamed into the archive file; its outcome decides. False when the
+// One transfer per archive, unpacked as it arrives; its outcome and the extraction's decide. False when the
 // walk must stop (the restart is on its way).
 platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   core::Tela tela(*this);
@@ -292,9 +292,21 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   platform::files::create_directories(docPath);
   const std::string provisoria = content::pasta_provisoria(docPath, livro);
   platform::files::remove_all(provisoria);  // left by a run that ended mid-extraction
-  std::shared_ptr<platform::net::HttpRequest> pedido = co_await transfere(arquivo);
+  // The archive is unpacked into the staging folder while it arrives.
+  std::shared_ptr<platform::ZipStream> extracao = content::inicia_extracao(arquivo, provisoria);
+  std::shared_ptr<platform::net::HttpRequest> pedido = co_await transfere(extracao);
+  // An archive that broke a rule, or a disk that filled while it was unpacked, stopped the
+  // transfer: it is the extraction's failure, not the connection's.
+  if (extracao->failed()) {
+    platform::log::error(std::string("UNZIP ERRO ::: ") + platform::zip_result_name(extracao->result()) + ": " +
+                         extracao->error());
+    content::descarta(arquivo, provisoria);
+    falha(kFaltaEspaco, kFaltaEspaco);
+    co_return false;
+  }
   if (pedido->failed()) {
     platform::log::error("DOWNLOAD ERRO ::: " + (parou_ ? std::string("parado") : pedido->error()));
+    extracao.reset();  // stops it and takes back what it wrote
     content::descarta(arquivo, provisoria);
     // A full card wants room, not a better connection.
     if (pedido->no_space())
@@ -305,8 +317,9 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   }
   platform::log::info("File successfully downloaded and saved to " + arquivo);
 
-  content::AoExtrair ao_extrair = [this](const platform::ZipExtraction& e) { mostra_extracao(e); };
-  const int resultado = co_await content::extrai_arquivo(arquivo, provisoria, ao_extrair);
+  content::AoExtrair ao_extrair = [this](const platform::ZipStream& e) { mostra_extracao(e); };
+  const int resultado = co_await content::conclui_extracao(extracao, ao_extrair);
+  extracao.reset();
   if (resultado != platform::ZipResult::Ok || !content::instala(tela, provisoria, docPath, registro(livro, video))) {
     content::descarta(arquivo, provisoria);
     falha(kFaltaEspaco, kFaltaEspaco);
@@ -318,19 +331,25 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   co_return true;
 }
 
-// The archive's transfer, resumed from the byte reached when it breaks mid-body (a reset, or the
-// watchdog ending a stalled transfer), up to kRetomadas times after waits of 1, 2 and 4 s. An
-// error status, a full disk (the archive and 5 % more must fit before a byte is written) or an answer that names no version of the file is not resumed: the
-// failure path takes it as it is.
-platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader::transfere(std::string arquivo) {
+// The archive's transfer into the extraction, resumed from the byte reached when it breaks
+// mid-body (a reset, or the watchdog ending a stalled transfer), up to kRetomadas times after
+// waits of 1, 2 and 4 s. An error status, a full disk (the archive and 5 % more must fit before a
+// byte is written), an answer that names no version of the file or a failed extraction is not
+// resumed: the failure path takes it as it is.
+platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader::transfere(
+    std::shared_ptr<platform::ZipStream> extracao) {
   core::Tela tela(*this);
-  std::shared_ptr<platform::net::HttpRequest> pedido =
-      tela.http().download_to_file(url, arquivo, {.resume = {}, .room_margin = content::kMargemEspaco});
+  const std::shared_ptr<platform::net::BodySink> corpo = content::alimentador(extracao);
+  auto pede = [&](platform::net::ResumeFrom de) {
+    return tela.http().download_to_sink(url, corpo, {.resume = de, .room_margin = content::kMargemEspaco}, docPath);
+  };
+  std::shared_ptr<platform::net::HttpRequest> pedido = pede({});
   for (int tentativa = 0;; ++tentativa) {
     parou_ = false;
     start_task(ShowProgress(pedido));
     co_await platform::until_done(pedido);
-    if (!pedido->failed() || tentativa >= content::kRetomadas || !content::retomavel(*pedido)) co_return pedido;
+    if (!pedido->failed() || extracao->failed() || tentativa >= content::kRetomadas || !content::retomavel(*pedido))
+      co_return pedido;
     const platform::net::ResumeFrom de{pedido->bytes_received(), pedido->validator()};
     platform::log::warn("DOWNLOAD RETOMA ::: livro " + std::to_string(baixandoAgora) + " do byte " +
                         std::to_string(de.offset) + " ::: " + (parou_ ? std::string("parado") : pedido->error()));
@@ -338,7 +357,7 @@ platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader:
     core::mostra(box.BoxDownload);
     define_texto(box.TxtPorcentagem, kReconectando);
     co_await platform::seconds(content::espera_retomada(tentativa));
-    pedido = tela.http().download_to_file(url, arquivo, {.resume = de, .room_margin = content::kMargemEspaco});
+    pedido = pede(de);
   }
 }
 
@@ -374,7 +393,7 @@ platform::Task<> SimpleZipDownloader::ShowProgress(std::shared_ptr<platform::net
 }
 
 // After "Aguarde..." the box follows the extraction: files unpacked and bytes written.
-void SimpleZipDownloader::mostra_extracao(const platform::ZipExtraction& e) {
+void SimpleZipDownloader::mostra_extracao(const platform::ZipStream& e) {
   InfoTemp& box = caixa();
   const std::uint64_t total = e.bytes_total();
   define_texto(box.TxtPorcentagem, content::texto_extracao(e.entries_done(), e.entries_total(), e.bytes_done(), total));

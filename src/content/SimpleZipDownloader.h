@@ -3,8 +3,8 @@
 // the book list) and so does the main button ("Baixar Selecionado"). A tap ticks a book; the main
 // button sends the ticked books to a coordinator's confirmation ("telaSenhaLogin2"), which
 // brings the user back here with "ComecaDownload" set; the first control that sees it runs the
-// download task: each archive streamed once into the content root with the progress box, then
-// unpacked, and only once installed recorded as downloaded with its version; the screen reloads
+// download task: each archive fetched once with the progress box and unpacked as it arrives into
+// a staging folder, swapped in whole, and only once installed recorded as downloaded with its version; the screen reloads
 // at the end. Any failure removes what the failed book wrote, shows the status line and the
 // system alert and restarts at the first scene 5 s later. In online mode a tap downloads the
 // book at once and opens its lessons; in video mode one book is selected and handed to the video
@@ -23,7 +23,7 @@
 namespace platform {
 class Image;
 class Label;
-class ZipExtraction;
+class ZipStream;
 namespace net {
 class HttpRequest;
 }
@@ -89,11 +89,11 @@ class SimpleZipDownloader : public platform::Component {
  private:
   InfoTemp& caixa();
   void acha_caixa();
-  void mostra_extracao(const platform::ZipExtraction& extracao);
+  void mostra_extracao(const platform::ZipStream& extracao);
   // Fetches and unpacks one book; false when the walk must stop (the restart is on its way).
   platform::Task<bool> baixa_livro(int livro, bool remove);
-  // The archive's transfer into `arquivo`, with its resumes; the last request.
-  platform::Task<std::shared_ptr<platform::net::HttpRequest>> transfere(std::string arquivo);
+  // The archive's transfer into the extraction, with its resumes; the last request.
+  platform::Task<std::shared_ptr<platform::net::HttpRequest>> transfere(std::shared_ptr<platform::ZipStream> extracao);
   void falha(const std::string& status, const std::string& alerta);
   content::Registro registro(int livro, bool video) const;
   void instalado(int livro);

@@ -1,18 +1,57 @@
 #include "content/archive_extraction.h"
 
-#include <memory>
-
 #include "platform/host/log.h"
-#include "platform/io/zip_extract.h"
+#include "platform/io/zip_stream.h"
+#include "platform/net/http.h"
 
 namespace content {
+namespace {
 
-platform::Task<int> extrai_arquivo(std::string arquivo, std::string raiz, AoExtrair ao_extrair) {
+class Alimentador : public platform::net::BodySink {
+ public:
+  explicit Alimentador(std::shared_ptr<platform::ZipStream> extracao) : extracao_(std::move(extracao)) {}
+
+  bool ready() const override { return extracao_->has_room(); }
+
+  bool begin_at(std::uint64_t offset) override {
+    if (offset == 0) {
+      extracao_->restart();
+      return true;
+    }
+    if (offset == extracao_->bytes_fed()) return true;
+    erro_ = "resumed at byte " + std::to_string(offset) + ", unpacked up to " + std::to_string(extracao_->bytes_fed());
+    return false;
+  }
+
+  bool write(const char* data, std::size_t size) override {
+    if (extracao_->feed(data, size)) return true;
+    erro_ = "extraction ended: " + extracao_->error();
+    return false;
+  }
+
+  std::string error() const override { return erro_; }
+
+ private:
+  std::shared_ptr<platform::ZipStream> extracao_;
+  std::string erro_;
+};
+
+}  // namespace
+
+std::shared_ptr<platform::ZipStream> inicia_extracao(const std::string& arquivo, const std::string& provisoria) {
   platform::log::info("UNZIP pasta:: " + arquivo);
-  platform::log::info("UNZIP docPath:: " + raiz);
-  std::unique_ptr<platform::ZipExtraction> extracao = platform::ZipExtraction::start(arquivo, raiz);
+  platform::log::info("UNZIP docPath:: " + provisoria);
+  return platform::ZipStream::start(provisoria);
+}
+
+std::shared_ptr<platform::net::BodySink> alimentador(std::shared_ptr<platform::ZipStream> extracao) {
+  return std::make_shared<Alimentador>(std::move(extracao));
+}
+
+platform::Task<int> conclui_extracao(std::shared_ptr<platform::ZipStream> extracao, AoExtrair ao_extrair) {
+  extracao->end_of_input();
   // The wait holds plain pointers only: g++ 12 may destroy a co_await temporary twice.
-  platform::ZipExtraction* e = extracao.get();
+  platform::ZipStream* e = extracao.get();
   AoExtrair* avisa = &ao_extrair;
   co_await platform::until([e, avisa] {
     if (*avisa) (*avisa)(*e);

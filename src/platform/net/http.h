@@ -71,6 +71,22 @@ struct DownloadOptions {
   double room_margin = -1;
 };
 
+// Where a download's body goes when it is handed over as it arrives rather than written into a
+// file: an unpacker, say. Called on the interface thread only.
+class BodySink {
+ public:
+  virtual ~BodySink() = default;
+  // Whether it takes more bytes now. While it does not, the transfer holds them back: it pauses
+  // and offers them again at a later pump, so the sink never makes the frame wait.
+  virtual bool ready() const = 0;
+  // A resumed download's answer begins at this byte of the whole body: the offset asked for, or
+  // 0 when the whole body comes again (the file changed). False refuses the answer.
+  virtual bool begin_at(std::uint64_t offset) = 0;
+  // Takes the body's next bytes; false refuses them, and the transfer fails with error().
+  virtual bool write(const char* data, std::size_t size) = 0;
+  virtual std::string error() const = 0;
+};
+
 class HttpClient;
 
 class HttpRequest {
@@ -143,6 +159,13 @@ class HttpClient {
   // bytes received then count from the start of the file.
   std::shared_ptr<HttpRequest> download_to_file(const std::string& url, const std::string& path,
                                                 DownloadOptions options);
+
+  // Hands the body to the sink as it arrives, with the options of a download into a file (a
+  // resume asks for the bytes from `resume.offset` on); the room is judged on the file system of
+  // `room_folder`. The sink's end is the caller's to tell: the request says only how the
+  // transfer ended.
+  std::shared_ptr<HttpRequest> download_to_sink(const std::string& url, std::shared_ptr<BodySink> sink,
+                                                DownloadOptions options, std::string room_folder);
 
   // Advances every transfer; called once per frame. Returns within about pump_budget_ms.
   void pump();

@@ -68,6 +68,11 @@ std::shared_ptr<HttpRequest> HttpClient::download_to_file(const std::string& url
   return start(std::make_unique<Transfer>(BodyKind::File, url, path, std::move(options)));
 }
 
+std::shared_ptr<HttpRequest> HttpClient::download_to_sink(const std::string& url, std::shared_ptr<BodySink> sink,
+                                                        DownloadOptions options, std::string room_folder) {
+  return start(std::make_unique<Transfer>(url, std::move(sink), std::move(options), std::move(room_folder)));
+}
+
 std::shared_ptr<HttpRequest> HttpClient::start(std::unique_ptr<Transfer> transfer) {
   engine_->start(*transfer);
   return std::make_shared<HttpRequest>(HttpRequest::Key{}, std::move(transfer));

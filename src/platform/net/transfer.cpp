@@ -38,7 +38,8 @@ std::string seconds_text(double value) {
 const RequestBounds& bounds_of(BodyKind kind, const HttpOptions& options) {
   switch (kind) {
     case BodyKind::Picture: return options.picture;
-    case BodyKind::File: return options.file;
+    case BodyKind::File:
+    case BodyKind::Sink: return options.file;
     case BodyKind::Text:
     case BodyKind::Bytes: break;
   }
@@ -53,8 +54,15 @@ Transfer::Transfer(BodyKind kind, std::string url, std::string file_path, Downlo
       file_path_(std::move(file_path)),
       easy_(curl_easy_init()),
       resume_(std::move(download.resume)),
-      room_margin_(download.room_margin) {
+      room_margin_(download.room_margin),
+      room_folder_(file_path_.substr(0, file_path_.find_last_of('/') + 1)) {
   if (kind_ == BodyKind::File) file_ = std::make_unique<FileSink>(file_path_);
+}
+
+Transfer::Transfer(std::string url, std::shared_ptr<BodySink> sink, DownloadOptions download, std::string room_folder)
+    : Transfer(BodyKind::Sink, std::move(url), {}, std::move(download)) {
+  sink_ = std::move(sink);
+  room_folder_ = std::move(room_folder);
 }
 
 Transfer::~Transfer() {
@@ -113,7 +121,7 @@ bool Transfer::configure(const HttpOptions& options) {
 std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<Transfer*>(self);
   transfer.last_byte_ = Clock::now();
-  if (transfer.should_wait()) return CURL_WRITEFUNC_PAUSE;
+  if (transfer.should_wait() || transfer.sink_full()) return CURL_WRITEFUNC_PAUSE;
   const auto bytes = size * count;
   return transfer.take(data, bytes) ? bytes : 0;
 }
@@ -156,6 +164,13 @@ bool Transfer::should_wait() {
   return false;
 }
 
+// A sink that takes no more for now holds the body back; only HTTP(S) can, a file:// read hands
+// it over regardless.
+bool Transfer::sink_full() {
+  if (!sink_ || !pausable_ || discard_body_ || sink_->ready()) return false;
+  return paused_ = true;
+}
+
 void Transfer::resume() {
   if (!paused_) return;
   paused_ = false;
@@ -173,6 +188,7 @@ bool Transfer::take(const char* data, std::size_t size) {
     case BodyKind::Bytes:
     case BodyKind::Picture: result_.bytes.insert(result_.bytes.end(), data, data + size); return true;
     case BodyKind::File: return file_->write(data, size);
+    case BodyKind::Sink: return sink_->write(data, size) || refuse(sink_->error());
   }
   return false;
 }
@@ -188,8 +204,9 @@ bool Transfer::check_answer() {
     return refuse("answer of " + std::to_string(result_.total) + " bytes, larger than " +
                   std::to_string(bounds_.max_body_bytes));
   // An error page is not the file that was asked for: leave the target file alone.
-  discard_body_ = kind_ == BodyKind::File && result_.status >= 400;
-  if (kind_ == BodyKind::File && !discard_body_ && !check_room()) return false;
+  const bool stored = kind_ == BodyKind::File || kind_ == BodyKind::Sink;
+  discard_body_ = stored && result_.status >= 400;
+  if (stored && !discard_body_ && !check_room()) return false;
   if (resume_.offset > 0 && !discard_body_ && !check_resumed_answer()) return false;
   const auto reserve = static_cast<std::size_t>(std::clamp<std::int64_t>(result_.total, 0, kMaxReserve));
   if (kind_ == BodyKind::Text) result_.text.reserve(reserve);
@@ -201,9 +218,8 @@ bool Transfer::check_answer() {
 // the folder that will hold it.
 bool Transfer::check_room() {
   if (room_margin_ < 0 || result_.total < 0) return true;
-  const std::string folder = file_path_.substr(0, file_path_.find_last_of('/') + 1);
   struct statvfs room {};
-  if (::statvfs(folder.empty() ? "." : folder.c_str(), &room) != 0) return true;  // the write will say
+  if (::statvfs(room_folder_.empty() ? "." : room_folder_.c_str(), &room) != 0) return true;  // the write will say
   const double free_bytes = static_cast<double>(room.f_bavail) * static_cast<double>(room.f_frsize);
   const double needed = static_cast<double>(result_.total) * (1.0 + room_margin_);
   if (needed <= free_bytes) return true;
@@ -215,10 +231,11 @@ bool Transfer::check_room() {
 // A partial answer must start where the file stops; it then counts from the file's start. A
 // whole answer (the file changed since) replaces the file.
 bool Transfer::check_resumed_answer() {
-  if (result_.status != 206) return true;
+  if (result_.status != 206) return !sink_ || sink_->begin_at(0) || refuse(sink_->error());
   const std::string expected = "bytes " + std::to_string(resume_.offset) + "-";
   if (!content_range_.starts_with(expected)) return refuse("partial answer from another byte: " + content_range_);
-  file_->keep_first(resume_.offset);
+  if (file_) file_->keep_first(resume_.offset);
+  if (sink_ && !sink_->begin_at(resume_.offset)) return refuse(sink_->error());
   result_.received = resume_.offset;
   if (result_.total >= 0) result_.total += static_cast<std::int64_t>(resume_.offset);
   return true;

@@ -18,7 +18,7 @@
 
 namespace platform::net::detail {
 
-enum class BodyKind { Text, Bytes, Picture, File };
+enum class BodyKind { Text, Bytes, Picture, File, Sink };
 
 struct TransferResult {
   bool done = false;
@@ -42,6 +42,7 @@ class Transfer {
   using Clock = std::chrono::steady_clock;
 
   Transfer(BodyKind kind, std::string url, std::string file_path = {}, DownloadOptions download = {});
+  Transfer(std::string url, std::shared_ptr<BodySink> sink, DownloadOptions download, std::string room_folder);
   ~Transfer();
   Transfer(const Transfer&) = delete;
   Transfer& operator=(const Transfer&) = delete;
@@ -70,6 +71,7 @@ class Transfer {
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
   bool should_wait();
+  bool sink_full();
   bool take(const char* data, std::size_t size);
   bool refuse(std::string reason);
   bool check_answer();
@@ -85,9 +87,11 @@ class Transfer {
   std::string url_;
   std::string file_path_;
   std::unique_ptr<FileSink> file_;
+  std::shared_ptr<BodySink> sink_;
   CURL* easy_ = nullptr;
   ResumeFrom resume_;
   double room_margin_ = -1;
+  std::string room_folder_;
   bool room_short_ = false;  // refused for lack of room before writing
   curl_slist* headers_ = nullptr;
   std::string content_range_;  // of the final answer

@@ -118,6 +118,15 @@ class BaixaLivros : public ::testing::Test {
     }
     return total;
   }
+  // Regular files below the folder, 0 when it does not exist.
+  static int arquivos_em(const std::string& pasta) {
+    std::error_code erro;
+    int n = 0;
+    for (auto it = fs::recursive_directory_iterator(pasta, erro); !erro && it != fs::recursive_directory_iterator();
+         it.increment(erro))
+      if (it->is_regular_file(erro)) ++n;
+    return n;
+  }
   // Regular files below the world's folder that are neither in the content root nor in the
   // private data folder.
   std::vector<std::string> arquivos_fora_da_raiz() const {
@@ -290,6 +299,9 @@ struct CasoFalha {
   const char* status;
   const char* alerta;
   int pedidos = 1;  // archive requests at most: a transfer broken mid-body is resumed 3 times
+  // The small disk fills up while the book is unpacked, after its size was found to fit: the
+  // transfer is slowed down, and a file outside the content root takes the room meanwhile.
+  bool enche_disco = false;
 };
 
 void PrintTo(const CasoFalha& caso, std::ostream* os) { *os << caso.nome; }
@@ -314,6 +326,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
     if (!pequeno->montado()) GTEST_SKIP() << "no permission to mount a small disk";
     fs::create_directories(R());
   }
+  if (caso.enche_disco) escola_->falha("archive:rate:200000");
   abre();
   marca(3);
   marca(7);
@@ -322,12 +335,20 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
   const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
   if (disco(caso).empty()) escola_->falha(caso.falha);
+  const fs::path enchimento = w_->root() + "/armazenamento/enchimento";
+  if (caso.enche_disco) {
+    // Book 7's entries are unpacked while its transfer goes on.
+    ASSERT_TRUE(espera([&] { return arquivos_em(R() + ".baixando7") > 0; }, 20));
+    const std::uintmax_t livres = fs::space(enchimento.parent_path()).available;
+    std::ofstream(enchimento, std::ios::binary) << std::string(livres > (64 << 10) ? livres - (64 << 10) : 0, 'x');
+  }
   // A stall is resumed three times, each stalling a watchdog period again.
   ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 90));
 
   EXPECT_EQ(texto("textoLoading"), caso.status);
   EXPECT_EQ(prefs().string("erro"), "caiu a net");
   EXPECT_EQ(platform::alert_text(), caso.alerta);
+  fs::remove(enchimento);
   // Never more than its resumes (a stalled request is logged when it ends).
   EXPECT_LE(pedidos(7), caso.pedidos);
   w_->run_seconds(4.8);
@@ -374,14 +395,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"EntradasQueDividemOsDados", "archive:swap:overlap", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"TaxaDeCompressaoDeBomba", "archive:swap:ratio", kFaltaEspaco, kFaltaEspaco},
                       CasoFalha{"TamanhoDeclaradoMentiroso", "archive:swap:size-lie", kFaltaEspaco, kFaltaEspaco},
-                      // Room for the archive but not for what it holds; no room for the archive.
-                      CasoFalha{"DiscoCheio", "disco:1m", kFaltaEspaco, kFaltaEspaco},
+                      // Room for the archive taken while it is unpacked; no room for the archive.
+                      CasoFalha{"DiscoEncheNaExtracao", "disco:1m", kFaltaEspaco, kFaltaEspaco, 1, true},
                       CasoFalha{"DiscoCheioNaTransferencia", "disco:300k", kFaltaEspaco, kFaltaEspaco}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 
 // A connection that drops once, early or near the end, is resumed from the byte reached: the
-// progress box says so, the book ends installed with the archive's own files, and the server
-// sent little more than the archive once.
+// progress box says so, what arrived before is unpacked already and the rest goes on from there,
+// the book ends installed with the archive's own files, and the server sent little more than the
+// archive once.
 TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
   const std::string arquivo = escola_->arquivo(7);
   ASSERT_GT(arquivo.size(), escola::kBytesFaixaGrande);
@@ -396,13 +418,23 @@ TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
     marca(7);
     confirma();
     bool reconectando = false;
+    bool arquivo_na_raiz = false;
+    int desempacotados = 0;  // files in the staging folder while the transfer waited to resume
     ASSERT_TRUE(espera(
         [&] {
-          if (texto("TxtPorcentagem") == SimpleZipDownloader::kReconectando) reconectando = true;
+          // The unpacking goes on behind the transfer: looked at all through the wait to resume.
+          if (texto("TxtPorcentagem") == SimpleZipDownloader::kReconectando) {
+            reconectando = true;
+            desempacotados = std::max(desempacotados, arquivos_em(R() + ".baixando7"));
+          }
+          arquivo_na_raiz = arquivo_na_raiz || fs::exists(R() + "modulo7.zip");
           return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download";
         },
         30));
     EXPECT_TRUE(reconectando);
+    // Unpacked as it arrived, the archive itself never written.
+    EXPECT_GT(desempacotados, 0);
+    EXPECT_FALSE(arquivo_na_raiz);
     EXPECT_FALSE(platform::alert_visible());
     EXPECT_EQ(pedidos(7), 2);
     EXPECT_LE(escola_->server().traffic().sent(school_server::Route::Archive), 1.05 * arquivo.size());
