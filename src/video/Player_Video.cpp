@@ -211,10 +211,14 @@ void Player_Video::update() {
   segue_estado_do_play();
 }
 
+// Both buttons of the pair show what a tap does now: the seek bar's release shows the second
+// one over the first whatever the video does, and two different pictures there would overlap.
 void Player_Video::segue_estado_do_play() {
-  if (BtnPlayPause.empty() || !BtnPlayPause[0] || imgPlayPause.size() < 2) return;
-  if (auto* imagem = BtnPlayPause[0]->get<platform::Image>())
-    imagem->set_sprite(imgPlayPause[GoVideo->playing() ? 1 : 0]);
+  if (imgPlayPause.size() < 2) return;
+  const std::string& figura = imgPlayPause[GoVideo->playing() ? 1 : 0];
+  for (platform::Object* botao : BtnPlayPause)
+    if (auto* imagem = botao ? botao->get<platform::Image>() : nullptr; imagem && imagem->sprite() != figura)
+      imagem->set_sprite(figura);
 }
 
 void Player_Video::mostra_play_pause(std::size_t qual, bool visivel) {

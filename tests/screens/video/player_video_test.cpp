@@ -128,6 +128,19 @@ TEST_F(PlayerCatalogo, PreparedItShowsTitleTotalTimeAndVolumeAndWaitsForPlay) {
   p()->AvancaTempo(true);
   EXPECT_TRUE(ate([&] { return std::abs(video().time() - (parado + 2)) < 0.05; })) << video().time();
 
+  // The seek bar moved while paused: the pair's button it shows over the other offers play, as
+  // the other does, not a pause over a play.
+  ASSERT_TRUE(ate([&] { return p()->podeArrastarBarra; }));
+  p()->ArrastarBarra(true);
+  w().find("BarraSlider")->get<platform::Slider>()->set_value(0.2f);
+  p()->ArrastarBarra(false);
+  w().frame();
+  for (const char* botao : {"BtnPlayPause0", "BtnPlayPause1"})
+    if (ativo(botao)) {
+      EXPECT_EQ(w().find(botao)->get<platform::Image>()->sprite(), "images/player/tocar.png") << botao;
+    }
+  EXPECT_FALSE(video().playing());
+
   auto& som = *w().find("SliderSom")->get<platform::Slider>();
   som.set_value(0.2f);
   EXPECT_FLOAT_EQ(w().prefs().real("VolumeVideo"), 0.2f);
