@@ -348,6 +348,7 @@ platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader:
     parou_ = false;
     start_task(ShowProgress(pedido));
     co_await platform::until_done(pedido);
+    extracao->flush();  // what arrived is unpacked while the transfer waits to resume
     if (!pedido->failed() || extracao->failed() || tentativa >= content::kRetomadas || !content::retomavel(*pedido))
       co_return pedido;
     const platform::net::ResumeFrom de{pedido->bytes_received(), pedido->validator()};

@@ -31,6 +31,9 @@ constexpr std::size_t kOutputBytes = 256 << 10;
 constexpr std::size_t kSpoolReadBytes = 1 << 20;
 // Chunks handed over are joined up to this size, so that the queue holds few large items.
 constexpr std::size_t kItemBytes = 1 << 20;
+// The extraction sleeps until this much is queued (or the input ends, restarts or is flushed).
+constexpr std::size_t kWakeBytes = 256 << 10;
+constexpr std::size_t kSpareItems = 4;
 
 struct Outcome {
   int code = ZipResult::Ok;
@@ -520,26 +523,54 @@ ZipStream::~ZipStream() {
 void ZipStream::push(Item item) {
   {
     std::lock_guard lock(mutex_);
-    if (item.kind == Item::Kind::Bytes && !queue_.empty() && queue_.back().kind == Item::Kind::Bytes &&
-        queue_.back().bytes.size() + item.bytes.size() <= kItemBytes) {
-      std::vector<unsigned char>& back = queue_.back().bytes;
-      back.insert(back.end(), item.bytes.begin(), item.bytes.end());
-    } else {
-      if (item.kind == Item::Kind::Bytes) item.bytes.reserve(std::max(kItemBytes, item.bytes.size()));
-      queue_.push_back(std::move(item));
-    }
+    queue_.push_back(std::move(item));
+    markers_ = true;
   }
   wake_.notify_one();
 }
 
+// The bytes join the last item while it has room; the extraction is woken only once a good
+// piece is waiting, not for every small chunk of a transfer.
 bool ZipStream::feed(const char* data, std::size_t size) {
   if (input_ended_ || done()) return false;
   if (size == 0) return true;
-  queued_bytes_.fetch_add(size, std::memory_order_relaxed);
   const auto* bytes = reinterpret_cast<const unsigned char*>(data);
-  push(Item{Item::Kind::Bytes, std::vector<unsigned char>(bytes, bytes + size)});
+  bool wake = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty() || queue_.back().kind != Item::Kind::Bytes ||
+        queue_.back().bytes.size() + size > std::max(kItemBytes, size)) {
+      queue_.push_back(Item{Item::Kind::Bytes, {}});
+      if (!spare_.empty()) {
+        queue_.back().bytes = std::move(spare_.back());
+        spare_.pop_back();
+      }
+      queue_.back().bytes.reserve(std::max(kItemBytes, size));
+    }
+    std::vector<unsigned char>& back = queue_.back().bytes;
+    back.insert(back.end(), bytes, bytes + size);
+    const std::size_t queued = queued_bytes_.fetch_add(size, std::memory_order_relaxed) + size;
+    wake = queued >= kWakeBytes && queued - size < kWakeBytes;
+  }
+  if (wake) wake_.notify_one();
   fed_ += size;
   return true;
+}
+
+// A few emptied items go back to the feeding side, so that a long download does not allocate
+// (and fault in) a fresh megabyte for every one.
+void ZipStream::recycle(std::vector<unsigned char> bytes) {
+  bytes.clear();
+  std::lock_guard lock(mutex_);
+  if (spare_.size() < kSpareItems) spare_.push_back(std::move(bytes));
+}
+
+void ZipStream::flush() {
+  {
+    std::lock_guard lock(mutex_);
+    flush_ = true;
+  }
+  wake_.notify_one();
 }
 
 void ZipStream::restart() {
@@ -587,6 +618,7 @@ void ZipStream::finish(int code, std::string message) {
   {
     std::lock_guard lock(mutex_);
     queue_.clear();
+    spare_.clear();
     queued_bytes_.store(0);
   }
   done_.store(true, std::memory_order_release);
@@ -617,17 +649,29 @@ void ZipStream::run() {
       Item item;
       {
         std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return !queue_.empty() || counters_.cancel_requested.load(); });
+        wake_.wait(lock, [&] {
+          return markers_ || flush_ || queued_bytes_.load(std::memory_order_relaxed) >= kWakeBytes ||
+                 counters_.cancel_requested.load();
+        });
         if (counters_.cancel_requested.load()) {
           outcome = fail(ZipResult::Cancelled, "cancelled");
           break;
         }
+        if (queue_.empty()) {  // flushed with nothing queued
+          flush_ = false;
+          continue;
+        }
         item = std::move(queue_.front());
         queue_.pop_front();
+        queued_bytes_.fetch_sub(item.bytes.size(), std::memory_order_relaxed);
+        if (queue_.empty()) flush_ = false;
+        markers_ = std::any_of(queue_.begin(), queue_.end(), [](const Item& i) { return i.kind != Item::Kind::Bytes; });
       }
-      queued_bytes_.fetch_sub(item.bytes.size(), std::memory_order_relaxed);
       switch (item.kind) {
-        case Item::Kind::Bytes: outcome = reader->take(item.bytes.data(), item.bytes.size()); break;
+        case Item::Kind::Bytes:
+          outcome = reader->take(item.bytes.data(), item.bytes.size());
+          recycle(std::move(item.bytes));
+          break;
         case Item::Kind::Restart: outcome = fresh(); break;
         case Item::Kind::End:
           outcome = reader->finish();

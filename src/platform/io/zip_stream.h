@@ -61,6 +61,9 @@ class ZipStream {
   // Hands the archive's next bytes over; false when the extraction takes no more (it failed or
   // the input has ended): result() and error() say why once done().
   bool feed(const char* data, std::size_t size);
+  // Lets the extraction take what is queued now without waiting for more: the input pauses
+  // (a transfer broke and waits to resume).
+  void flush();
   // The archive comes again from its first byte (it changed on the server): what was unpacked goes.
   void restart();
   // The last byte has been fed: the central directory is checked and the extraction ends.
@@ -94,6 +97,7 @@ class ZipStream {
     std::vector<unsigned char> bytes;
   };
   void push(Item item);
+  void recycle(std::vector<unsigned char> bytes);
   void run();
   void finish(int code, std::string message);
 
@@ -102,6 +106,9 @@ class ZipStream {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<Item> queue_;  // under mutex_
+  bool markers_ = false;     // under mutex_: the queue holds a Restart or End
+  bool flush_ = false;       // under mutex_: take what is queued, however little
+  std::vector<std::vector<unsigned char>> spare_;  // under mutex_: emptied items to fill again
   std::atomic<std::size_t> queued_bytes_{0};
   std::uint64_t fed_ = 0;      // feeding side only
   bool input_ended_ = false;   // feeding side only
