@@ -40,13 +40,19 @@ bool fail(std::string* error, const std::string& reason) {
   return false;
 }
 
-// Reads exactly `length` bytes at `offset`, inside the file.
-bool read_at(int fd, std::uint64_t file_size, std::uint64_t offset, std::size_t length, Bytes& out) {
-  if (offset > file_size || length > file_size - offset) return false;
+// A file that holds an archive's bytes from `base` on.
+struct Source {
+  int fd = -1;
+  std::uint64_t base = 0;
+};
+
+// Reads exactly `length` bytes at the archive's `offset`, inside what the file holds.
+bool read_at(Source source, std::uint64_t file_size, std::uint64_t offset, std::size_t length, Bytes& out) {
+  if (offset < source.base || offset > file_size || length > file_size - offset) return false;
   out.resize(length);
   std::size_t got = 0;
   while (got < length) {
-    const ssize_t n = ::pread(fd, out.data() + got, length - got, static_cast<off_t>(offset + got));
+    const ssize_t n = ::pread(source.fd, out.data() + got, length - got, static_cast<off_t>(offset - source.base + got));
     if (n <= 0) return false;
     got += static_cast<std::size_t>(n);
   }
@@ -106,8 +112,8 @@ struct EndRecord {
 };
 
 // The last end record whose comment reaches exactly to the end of the file.
-bool find_end_record(int fd, std::uint64_t file_size, EndRecord& end, std::string* error) {
-  const std::uint64_t tail = std::min<std::uint64_t>(file_size, kEndBytes + kMax16);
+bool find_end_record(Source fd, std::uint64_t file_size, EndRecord& end, std::string* error) {
+  const std::uint64_t tail = std::min<std::uint64_t>(file_size - std::min(fd.base, file_size), kEndBytes + kMax16);
   Bytes bytes;
   if (tail < kEndBytes || !read_at(fd, file_size, file_size - tail, tail, bytes)) {
     return fail(error, "no end of central directory");
@@ -126,7 +132,7 @@ bool find_end_record(int fd, std::uint64_t file_size, EndRecord& end, std::strin
 }
 
 // Replaces the end record's values by the zip64 record's when a locator precedes it.
-bool apply_zip64_end(int fd, std::uint64_t file_size, EndRecord& end, std::string* error) {
+bool apply_zip64_end(Source fd, std::uint64_t file_size, EndRecord& end, std::string* error) {
   Bytes bytes;
   if (end.end_offset < kZip64LocatorBytes ||
       !read_at(fd, file_size, end.end_offset - kZip64LocatorBytes, kZip64LocatorBytes, bytes) ||
@@ -201,8 +207,9 @@ bool EntryBound::add(std::uint64_t bytes) {
   return done_ <= declared_;
 }
 
-std::optional<CentralDirectory> read_central_directory(int fd, std::uint64_t file_size,
-                                                       std::string* error) {
+std::optional<CentralDirectory> read_central_directory(int file, std::uint64_t file_size, std::string* error,
+                                                       std::uint64_t base) {
+  const Source fd{file, base};
   EndRecord end;
   if (!find_end_record(fd, file_size, end, error) || !apply_zip64_end(fd, file_size, end, error)) {
     return std::nullopt;
@@ -263,8 +270,9 @@ std::optional<LocalHeader> parse_local_header(const unsigned char* p, std::size_
   return header;
 }
 
-std::optional<LocalHeader> read_local_header(int fd, std::uint64_t offset, std::uint64_t file_size,
-                                             std::string* error) {
+std::optional<LocalHeader> read_local_header(int file, std::uint64_t offset, std::uint64_t file_size,
+                                             std::string* error, std::uint64_t base) {
+  const Source fd{file, base};
   Bytes bytes;
   if (!read_at(fd, file_size, offset, kLocalBytes, bytes) || u32(bytes.data()) != kLocalSignature) {
     fail(error, "no local header at " + std::to_string(offset));

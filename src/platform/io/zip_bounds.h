@@ -131,11 +131,12 @@ struct DataDescriptor {
 std::optional<DataDescriptor> parse_data_descriptor(const unsigned char* p, std::size_t available, bool zip64);
 
 // Parses the end records and the central directory of the open archive; nullopt and a reason in
-// *error when they are missing, cut off or inconsistent.
-std::optional<CentralDirectory> read_central_directory(int fd, std::uint64_t file_size,
-                                                       std::string* error);
+// *error when they are missing, cut off or inconsistent. The file may hold only the archive's
+// bytes from `base` on (its tail, kept aside); offsets and file_size stay the whole archive's.
+std::optional<CentralDirectory> read_central_directory(int fd, std::uint64_t file_size, std::string* error,
+                                                       std::uint64_t base = 0);
 std::optional<LocalHeader> read_local_header(int fd, std::uint64_t offset, std::uint64_t file_size,
-                                             std::string* error);
+                                             std::string* error, std::uint64_t base = 0);
 
 // True when the local header says what the central record says (method, and CRC and sizes
 // unless they follow the data).

@@ -369,11 +369,10 @@ Outcome StreamReader::start_spool(std::uint64_t at) {
   return outcome;
 }
 
-// Written at the bytes' own offsets: the file is sparse before the spool's start, and the records
-// of the central directory are read from it as from the whole archive.
+// The spool holds the archive from spool_start_ on; its records are read from it with that base.
 Outcome StreamReader::spool(std::uint64_t at, const unsigned char* data, std::size_t size) {
   while (size > 0) {
-    const ssize_t written = ::pwrite(spool_, data, size, static_cast<off_t>(at));
+    const ssize_t written = ::pwrite(spool_, data, size, static_cast<off_t>(at - spool_start_));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return fail(ZipResult::WriteFailed, "spool file: " + errno_text());
     data += written;
@@ -389,7 +388,7 @@ Outcome StreamReader::finish() {
   }
   std::string error;
   const std::optional<zip_bounds::CentralDirectory> directory =
-      zip_bounds::read_central_directory(spool_, offset_, &error);
+      zip_bounds::read_central_directory(spool_, offset_, &error, spool_start_);
   if (!directory) return fail(ZipResult::OpenFailed, error);
   if (directory->offset < spool_start_ || (!spooled_entries_ && directory->offset != spool_start_)) {
     return fail(ZipResult::Inconsistent, "central directory not where the entries end");
@@ -430,7 +429,7 @@ Outcome StreamReader::unpack_spooled(const zip_bounds::CentralDirectory& directo
 // An entry of the spool, its end known now from its central record.
 Outcome StreamReader::unpack_spooled_entry(const zip_bounds::CentralRecord& record, std::uint64_t limit) {
   std::string error;
-  std::optional<zip_bounds::LocalHeader> header = zip_bounds::read_local_header(spool_, record.local_offset, limit, &error);
+  std::optional<zip_bounds::LocalHeader> header = zip_bounds::read_local_header(spool_, record.local_offset, limit, &error, spool_start_);
   if (!header) return fail(ZipResult::Inconsistent, record.name + ": " + error);
   if (!zip_bounds::local_matches_central(*header, record)) {
     return fail(ZipResult::Inconsistent, "local header disagrees with the central directory: " + record.name);
@@ -451,7 +450,7 @@ Outcome StreamReader::unpack_spooled_entry(const zip_bounds::CentralRecord& reco
     if (counters_.cancel_requested.load()) return fail(ZipResult::Cancelled, "cancelled");
     const std::size_t wanted =
         static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), data_offset + record.compressed_size - at));
-    const ssize_t got = wanted == 0 ? 0 : ::pread(spool_, buffer.data(), wanted, static_cast<off_t>(at));
+    const ssize_t got = wanted == 0 ? 0 : ::pread(spool_, buffer.data(), wanted, static_cast<off_t>(at - spool_start_));
     if (got <= 0) return fail(ZipResult::ReadFailed, record.name + ": spool cut short");
     const unsigned char* data = buffer.data();
     std::size_t size = static_cast<std::size_t>(got);
