@@ -48,7 +48,7 @@ platform::media::MediaOutput media_output(const platform::AudioOutput& a) {
 
 }  // namespace
 
-Player::Player(Options options, platform::Settings settings)
+Player::Player(Options options, PlayerSettings settings)
     : options_(std::move(options)), settings_(std::move(settings)) {}
 
 Player::~Player() {
@@ -64,7 +64,7 @@ bool Player::start() {
   // The network library opens on a worker while the stores and the screen open here; the first
   // request comes in a later frame.
   platform::net::start_loading_network_library();
-  const std::string& data = settings_.data_folder;
+  const std::string& data = settings_.host.data_folder;
   if (!prepare_data_folder(data)) {
     std::fprintf(stderr, "estante: cannot create the data folder %s\n", data.c_str());
     return false;
@@ -72,8 +72,8 @@ bool Player::start() {
   startup_trace::note("data_folder");
   platform::log::set_file(data + "/estante.log");
   platform::log::info("ESTANTE ::: start");
-  platform::media::set_default_output(media_output(settings_.audio_output));
-  platform::media::set_media_library(settings_.media_library);
+  platform::media::set_default_output(media_output(settings_.host.audio_output));
+  platform::media::set_media_library(settings_.host.media_library);
 
   startup_trace::note("log");
   if (!open_stores(runtime_, data)) {
@@ -81,7 +81,7 @@ bool Player::start() {
     return false;
   }
   startup_trace::note("stores");
-  runtime_.http = make_http_client(settings_.ca_file);
+  runtime_.http = make_http_client(settings_.host.ca_file);
 
   startup_trace::note("http");
   platform::Engine::Options eo;

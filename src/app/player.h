@@ -6,7 +6,7 @@
 
 #include "app/options.h"
 #include "app/runtime.h"
-#include "platform/host/settings.h"
+#include "app/player_settings.h"
 
 namespace platform {
 class Engine;
@@ -18,7 +18,7 @@ class ScriptDriver;
 
 class Player {
  public:
-  Player(Options options, platform::Settings settings);
+  Player(Options options, PlayerSettings settings);
   ~Player();
 
   // Sets everything up; false (with a message on standard error) when it cannot start.
@@ -34,7 +34,7 @@ class Player {
   void follow_screen_requests();
 
   Options options_;
-  platform::Settings settings_;
+  PlayerSettings settings_;
   Runtime runtime_;
   std::unique_ptr<ScriptDriver> driver_;
   bool quit_ = false;

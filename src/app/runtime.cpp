@@ -1,6 +1,7 @@
 #include "app/runtime.h"
 
 #include "app/player.h"
+#include "app/player_settings.h"
 #include "platform/host/files.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
@@ -33,9 +34,10 @@ std::unique_ptr<platform::net::HttpClient> make_http_client(const std::string& c
   return std::make_unique<platform::net::HttpClient>(options);
 }
 
-void wire(Runtime& runtime, const platform::Settings& settings) {
+void wire(Runtime& runtime, const PlayerSettings& settings) {
   platform::Services& s = runtime.engine->services();
-  s.settings = &settings;
+  s.settings = &settings.host;
+  s.attached.put(&settings.school);
   s.prefs = runtime.prefs.get();
   s.credentials = runtime.credentials.get();
   s.http = runtime.http.get();

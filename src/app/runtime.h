@@ -8,7 +8,6 @@
 #include <string>
 
 namespace platform {
-struct Settings;
 class Engine;
 class Renderer;
 class InputRouter;
@@ -22,6 +21,8 @@ class HttpClient;
 }  // namespace platform
 
 namespace app {
+
+struct PlayerSettings;
 
 // Destroyed in reverse order: input and renderer before the engine, the stores last. It stays
 // where it was made: the engine's frame loop refers to it once it is wired.
@@ -51,8 +52,9 @@ bool open_stores(Runtime& runtime, const std::string& data_folder);
 // An HTTP client that trusts the certificate authorities in ca_file ("" = the system's).
 std::unique_ptr<platform::net::HttpClient> make_http_client(const std::string& ca_file);
 
-// Hands every part to the engine's services, registers every component type that screen designs
-// may name and lets each frame pump the HTTP client. The engine and the HTTP client must exist.
-void wire(Runtime& runtime, const platform::Settings& settings);
+// Hands every part to the engine's services (the system's own settings attached beside the
+// platform's), registers every component type that screen designs may name and lets each frame
+// pump the HTTP client. The engine and the HTTP client must exist; the settings outlive them.
+void wire(Runtime& runtime, const PlayerSettings& settings);
 
 }  // namespace app

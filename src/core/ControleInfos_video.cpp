@@ -14,7 +14,6 @@
 #include "core/video_caminhos.h"
 #include "platform/host/files.h"
 #include "platform/host/log.h"
-#include "platform/host/settings.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/object.h"

@@ -5,7 +5,7 @@
 namespace core {
 
 std::string url_versao(const Tela& tela) {
-  const platform::Settings& s = tela.ajustes();
+  const Ajustes& s = tela.ajustes();
   return "https://" + s.production_server.authority() +
          "/zelvoorlannew/ws/executa.aspx?comando=pegaVersao";
 }

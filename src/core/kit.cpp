@@ -14,7 +14,8 @@
 namespace core {
 
 namespace {
-const platform::Settings kAjustesPadrao;
+const Ajustes kAjustesPadrao;
+const platform::Settings kPlataformaPadrao;
 }  // namespace
 
 Tela::Tela(const platform::Component& componente) : engine_(componente.engine()) {}
@@ -55,11 +56,14 @@ void Tela::salva_preferencias() const {
   if (auto* p = prefs()) p->flush();
 }
 
-const platform::Settings& Tela::ajustes() const {
-  return engine_ && engine_->services().settings ? *engine_->services().settings : kAjustesPadrao;
+const Ajustes& Tela::ajustes() const {
+  const Ajustes* dados = engine_ ? engine_->services().attached.get<Ajustes>() : nullptr;
+  return dados ? *dados : kAjustesPadrao;
 }
 
-const platform::Settings& Tela::plataforma() const { return ajustes(); }
+const platform::Settings& Tela::plataforma() const {
+  return engine_ && engine_->services().settings ? *engine_->services().settings : kPlataformaPadrao;
+}
 
 platform::net::HttpClient& Tela::http() const {
   if (!engine_ || !engine_->services().http) throw std::logic_error("kit: no HTTP client without a running player");

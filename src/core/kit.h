@@ -41,6 +41,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ajustes.h"
 #include "core/chaves.h"
 #include "core/texto.h"
 #include "platform/host/settings.h"
@@ -91,11 +92,11 @@ class Tela {
 
   // The settings, the HTTP client and the credential store of the running player. Without a
   // player's settings (a test engine) the defaults serve; http() needs a running player's client.
-  // ajustes(): the school's settings
-  // (production_server, video_server, probe_address, recovery_site, platform_site, select_key);
-  // plataforma(): the device's (data_folder, ca_file, device_root, application_id, asset_folder,
-  // audio_output, android()).
-  const platform::Settings& ajustes() const;
+  // ajustes(): the system's own (production_server, video_server, probe_address, recovery_site,
+  // platform_site, select_key, video_stall_seconds), which the application attaches to the
+  // engine's services; plataforma(): the device's (data_folder, ca_file, device_root,
+  // application_id, asset_folder, audio_output, device_description, android()).
+  const Ajustes& ajustes() const;
   const platform::Settings& plataforma() const;
   platform::net::HttpClient& http() const;
   platform::net::HttpClient* cliente_http() const;  // null without a running player's client

@@ -1,8 +1,8 @@
 #include "service/VerificaUsuario.h"
 
 #include "core/ControleLivros.h"
+#include "core/ajustes.h"
 #include "core/kit.h"
-#include "platform/host/settings.h"
 
 std::string VerificaUsuario::TextoRecusa() {
   return "Usuário ou senha incorreto. Se esqueceu sua senha, acesse: " + core::Tela::do_player().ajustes().platform_site +

@@ -1,6 +1,6 @@
 #include "service/enderecos.h"
 
-#include "platform/host/settings.h"
+#include "core/ajustes.h"
 
 namespace service {
 
@@ -13,44 +13,44 @@ bool livre(unsigned char c) {
          c == '.' || c == '_' || c == '~';
 }
 
-std::string caminho(const platform::Settings& settings, std::string_view resto) {
+std::string caminho(const core::Ajustes& settings, std::string_view resto) {
   return producao(settings) + std::string(kAplicacao) + std::string(resto);
 }
 
 }  // namespace
 
-std::string producao(const platform::Settings& settings) {
+std::string producao(const core::Ajustes& settings) {
   return "https://" + settings.production_server.authority();
 }
 
-std::string url_login(const platform::Settings& settings, std::string_view usuario, std::string_view senha) {
+std::string url_login(const core::Ajustes& settings, std::string_view usuario, std::string_view senha) {
   return caminho(settings, "ws/executa.aspx?comando=login&usuario=") + codifica_valor(usuario) +
          "&senha=" + codifica_valor(senha);
 }
 
-std::string url_lista_livros(const platform::Settings& settings) {
+std::string url_lista_livros(const core::Ajustes& settings) {
   return caminho(settings, "ws/api.aspx?") + consulta_livros(settings.select_key);
 }
 
-std::string url_capa(const platform::Settings& settings) { return caminho(settings, "images/capa"); }
+std::string url_capa(const core::Ajustes& settings) { return caminho(settings, "images/capa"); }
 
-std::string url_capa(const platform::Settings& settings, int id) {
+std::string url_capa(const core::Ajustes& settings, int id) {
   return url_capa(settings) + std::to_string(id) + ".jpg";
 }
 
-std::string url_audio(const platform::Settings& settings) {
+std::string url_audio(const core::Ajustes& settings) {
   return caminho(settings, "sounds/AudiosPlayer/modulo");
 }
 
-std::string url_audio(const platform::Settings& settings, int id) {
+std::string url_audio(const core::Ajustes& settings, int id) {
   return url_audio(settings) + std::to_string(id) + ".zip";
 }
 
-std::string url_caminhos(const platform::Settings& settings) { return caminho(settings, "player/caminhos.txt"); }
+std::string url_caminhos(const core::Ajustes& settings) { return caminho(settings, "player/caminhos.txt"); }
 
-std::string url_modulov(const platform::Settings& settings) { return caminho(settings, "videos/modulov.txt"); }
+std::string url_modulov(const core::Ajustes& settings) { return caminho(settings, "videos/modulov.txt"); }
 
-std::string url_video(const platform::Settings& settings) {
+std::string url_video(const core::Ajustes& settings) {
   return "http://" + settings.video_server.authority() +
          "/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/";
 }

@@ -9,30 +9,30 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
-struct Settings;
+namespace core {
+struct Ajustes;
 }
 
 namespace service {
 
 // "https://host:port", the base of every web service and content address.
-std::string producao(const platform::Settings& settings);
+std::string producao(const core::Ajustes& settings);
 
 // Web service requests.
 // (The content-version address is core::url_versao(), which start-up uses as well.)
-std::string url_login(const platform::Settings& settings, std::string_view usuario, std::string_view senha);
-std::string url_lista_livros(const platform::Settings& settings);
+std::string url_login(const core::Ajustes& settings, std::string_view usuario, std::string_view senha);
+std::string url_lista_livros(const core::Ajustes& settings);
 
 // Content files of the production server.
-std::string url_capa(const platform::Settings& settings);          // + id + ".jpg"
-std::string url_capa(const platform::Settings& settings, int id);
-std::string url_audio(const platform::Settings& settings);         // + id + ".zip"
-std::string url_audio(const platform::Settings& settings, int id);
-std::string url_caminhos(const platform::Settings& settings);
-std::string url_modulov(const platform::Settings& settings);
+std::string url_capa(const core::Ajustes& settings);          // + id + ".jpg"
+std::string url_capa(const core::Ajustes& settings, int id);
+std::string url_audio(const core::Ajustes& settings);         // + id + ".zip"
+std::string url_audio(const core::Ajustes& settings, int id);
+std::string url_caminhos(const core::Ajustes& settings);
+std::string url_modulov(const core::Ajustes& settings);
 
 // The video download server's base of video archive addresses (plain HTTP).
-std::string url_video(const platform::Settings& settings);
+std::string url_video(const core::Ajustes& settings);
 
 // The query of the book-list request, the access key at its end.
 std::string consulta_livros(std::string_view chave);

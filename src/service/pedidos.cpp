@@ -1,6 +1,5 @@
 #include "service/pedidos.h"
 
-#include "platform/host/settings.h"
 #include "platform/net/http.h"
 #include "core/enderecos.h"
 #include "core/kit.h"

@@ -10,7 +10,7 @@
 
 platform::Task<> DetectarSD::iniciaApp() {
   const core::Tela kit(*this);
-  const platform::Settings& settings = kit.ajustes();
+  const core::Ajustes& settings = kit.ajustes();
   platform::log::info("AQUIIIIIII");
   // Both requests leave at once (the book list does not depend on the paths file), so the pass
   // waits for one exchange with the server instead of two in a row; their answers are taken in

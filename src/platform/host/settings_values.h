@@ -1,6 +1,7 @@
 #pragma once
-// Parsers for the values of settings (private to settings.cpp and its tests). Each returns the
-// parsed value or an error text that says what form was expected.
+// Parsers for the values of settings, for the table of any settings record. Each returns the
+// parsed value or an error text that says what form was expected; take() and take_text() turn
+// that into a field's parse step.
 
 #include <initializer_list>
 #include <string>
@@ -30,5 +31,24 @@ std::string quoted(std::string_view text);
 bool is_select_key(std::string_view text);       // 50 ASCII letters and digits
 bool is_https_address(std::string_view text);     // "https://" (any case) and a host
 bool is_package_name(std::string_view text);      // "br.com.orlan.estante"
+
+// "key: what" as a refusal.
+inline SettingsError invalid(std::string_view key, std::string_view what) { return join({key, ": ", what}); }
+
+// Stores a parsed value in the field, or refuses with the parser's text.
+template <typename T>
+SettingsError take(std::string_view key, Parsed<T> parsed, T& field) {
+  if (auto* error = std::get_if<std::string>(&parsed)) return invalid(key, *error);
+  field = std::get<T>(std::move(parsed));
+  return std::nullopt;
+}
+
+// Stores the text when valid, or refuses: "key: "value" is not FORM".
+inline SettingsError take_text(std::string_view key, std::string_view value, bool valid, std::string_view form,
+                               std::string& field) {
+  if (!valid) return invalid(key, join({quoted(value), " is not ", form}));
+  field = std::string(value);
+  return std::nullopt;
+}
 
 }  // namespace platform::settings_values

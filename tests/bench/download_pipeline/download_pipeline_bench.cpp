@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "app/player_settings.h"
 #include "app/runtime.h"
-#include "platform/host/settings.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 #include "platform/store/preferences.h"
@@ -94,16 +94,16 @@ int main(int argc, char** argv) {
   }
   const fs::path work = a.work;
   write_assets(work / "assets");
-  platform::Settings settings;
-  settings.data_folder = (work / "data").string();
-  settings.production_server = {"127.0.0.1", a.port};
-  settings.ca_file = a.ca;
-  fs::create_directories(settings.data_folder);
+  app::PlayerSettings settings;
+  settings.host.data_folder = (work / "data").string();
+  settings.school.production_server = {"127.0.0.1", a.port};
+  settings.host.ca_file = a.ca;
+  fs::create_directories(settings.host.data_folder);
   const std::string root = (work / "raiz").string() + "/";
   fs::create_directories(root);
 
   app::Runtime runtime;
-  app::open_stores(runtime, settings.data_folder);
+  app::open_stores(runtime, settings.host.data_folder);
   runtime.http = app::make_http_client(a.ca);
   platform::Engine::Options eo;
   eo.assets_dir = (work / "assets").string();

@@ -76,8 +76,8 @@ double uma_remocao(const remocao_teste::AssetsComRemocao& assets) {
   config.assets_dir = assets.pasta();
   config.renderer = true;
   test_support::TestWorld w(config);
-  w.settings().production_server = {"127.0.0.1", 9};  // no server: covers come from the cache
-  w.settings().probe_address = "https://127.0.0.1:9/probe";
+  w.ajustes().production_server = {"127.0.0.1", 9};  // no server: covers come from the cache
+  w.ajustes().probe_address = "https://127.0.0.1:9/probe";
   const std::string raiz = w.root() + "/conteudo/";
   w.prefs().set_string("CaminhoEscolhido", raiz);
   std::string versoes = "0";

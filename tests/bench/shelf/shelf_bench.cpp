@@ -46,8 +46,8 @@ std::unique_ptr<test_support::TestWorld> mundo() {
   config.renderer = true;
   auto w = std::make_unique<test_support::TestWorld>(config);
   // No server: covers come from the cache, and nothing waits on the network.
-  w->settings().production_server = {"127.0.0.1", 9};
-  w->settings().probe_address = "https://127.0.0.1:9/probe";
+  w->ajustes().production_server = {"127.0.0.1", 9};
+  w->ajustes().probe_address = "https://127.0.0.1:9/probe";
   w->prefs().set_string("CaminhoEscolhido", w->root() + "/conteudo/");
   return w;
 }

@@ -55,7 +55,7 @@ std::string EscolaDemo::https(const std::string& caminho) const {
 }
 
 void EscolaDemo::aponta(test_support::TestWorld& w) const {
-  platform::Settings& s = w.settings();
+  core::Ajustes& s = w.ajustes();
   s.production_server = {"127.0.0.1", https_port()};
   s.video_server = {"127.0.0.1", http_port()};
   s.probe_address = https("/probe");

@@ -246,7 +246,7 @@ std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const std
   config.assets_dir = assets;
   config.ca_file = escola.ca_file();
   auto w = std::make_unique<test_support::TestWorld>(config);
-  platform::Settings& s = w->settings();
+  core::Ajustes& s = w->ajustes();
   s.production_server = {"127.0.0.1", escola.server().https_port()};
   s.probe_address = "https://127.0.0.1:" + std::to_string(escola.server().https_port()) + "/probe";
   s.select_key = kChave;

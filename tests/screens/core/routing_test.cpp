@@ -19,7 +19,7 @@ class Routing : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_static_state();
-    w.settings().production_server = {"127.0.0.1", test_support::closed_loopback_port()};  // no network
+    w.ajustes().production_server = {"127.0.0.1", test_support::closed_loopback_port()};  // no network
   }
   veSeEntrou& controller() { return *w.engine().find_component<veSeEntrou>(); }
   void start_routing() { controller().start_task(controller().IniciarApp()); }
@@ -61,7 +61,7 @@ TEST_F(Routing, RoutesByLoginAndMediaTypeOnceTheVersionRequestHasFailed) {
 
 TEST_F(Routing, WaitsForTheVersionRequestToEnd) {
   core_test::SilentServer server;
-  w.settings().production_server = {"127.0.0.1", server.port()};
+  w.ajustes().production_server = {"127.0.0.1", server.port()};
   w.prefs().set_string("entrou1vez", "entrou");
   w.load("SD");
   start_routing();

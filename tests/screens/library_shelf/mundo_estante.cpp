@@ -42,8 +42,8 @@ void MundoEstante::SetUp() {
   service::define_custo_hash(service::CustoHash::Minimo);
   w_ = std::make_unique<test_support::TestWorld>();
   int porta = porta_fechada();
-  w_->settings().production_server = {"127.0.0.1", porta};
-  w_->settings().probe_address = "https://127.0.0.1:" + std::to_string(porta) + "/probe";
+  w_->ajustes().production_server = {"127.0.0.1", porta};
+  w_->ajustes().probe_address = "https://127.0.0.1:" + std::to_string(porta) + "/probe";
   std::filesystem::create_directories(raiz());
   w_->prefs().set_string("CaminhoEscolhido", raiz());
 }

@@ -130,7 +130,7 @@ TEST_F(MainLogin, AnAnswerOverItsBoundsIsAFailedConnection) {
 }
 
 TEST_F(MainLogin, AnUnreachableServerIsAFailedConnection) {
-  w().settings().production_server.port = 1;  // nothing listens there
+  w().ajustes().production_server.port = 1;  // nothing listens there
   log_in(school_fixture::kProfessor);
   EXPECT_EQ(w().scene(), "telaLogin");
   EXPECT_EQ(messages(), std::vector<std::string>{ControleMensagem::MsgSemNet});

@@ -39,7 +39,7 @@ TEST_F(Requests, BookList) {
     SCOPED_TRACE(c.what);
     school().clear_faults();
     if (*c.fault) school().set_fault(c.fault);
-    w().settings().select_key = c.key;
+    w().ajustes().select_key = c.key;
     auto r = service::pede_lista_livros(core::Tela(&w().engine()));
     finish(r);
     EXPECT_EQ(service::le_lista_livros(*r), c.want);
@@ -74,7 +74,7 @@ TEST_F(Requests, Reachability) {
     SCOPED_TRACE(c.what);
     school().clear_faults();
     if (*c.fault) school().set_fault(c.fault);
-    w().settings().probe_address = c.address;
+    w().ajustes().probe_address = c.address;
     std::optional<bool> result;
     w().engine().scheduler().start(reachability(core::Tela(&w().engine()), &result), this);
     ASSERT_TRUE(wait([&] { return result.has_value(); }));

@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
 // No network at all: the paths file, the book list and the content version all fail, and the
 // pass still ends on the shelf with the list stored earlier.
 TEST_F(ReturningUser, WithoutANetworkTheStoredListLeadsToTheShelf) {
-  w().settings().production_server.port = 1;  // nothing listens there
+  w().ajustes().production_server.port = 1;  // nothing listens there
   open_sd();
   expect_single_load_to("telaLivros");
   EXPECT_EQ(prefs().string("LivrosDisponiveis"), "9|Antigo|a|b|c|d|e|f|1|*");

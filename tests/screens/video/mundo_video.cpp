@@ -22,7 +22,7 @@ void MundoVideo::SetUp() {
   escola_->clear_faults();
   w_ = std::make_unique<test_support::TestWorld>(escola_->world_config());
   escola_->point(*w_);
-  w_->settings().video_stall_seconds = 1;
+  w_->ajustes().video_stall_seconds = 1;
   std::filesystem::create_directories(raiz());
   w_->prefs().set_string("CaminhoEscolhido", raiz());
 }

@@ -104,12 +104,12 @@ test_support::TestWorld::Config SchoolFixture::world_config(test_support::TestWo
 }
 
 void SchoolFixture::point(test_support::TestWorld& world) const {
-  platform::Settings& s = world.settings();
+  core::Ajustes& s = world.ajustes();
   s.production_server = {"127.0.0.1", https_port()};
   s.video_server = {"127.0.0.1", http_port()};
   s.probe_address = https("/probe");
   s.select_key = kSelectKey;
-  if (s.ca_file != ca_file()) world.use_ca_file(ca_file());
+  if (world.settings().ca_file != ca_file()) world.use_ca_file(ca_file());
 }
 
 void SchoolFixture::add_user(const std::string& user, const std::string& password, const std::string& payload) {

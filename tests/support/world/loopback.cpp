@@ -36,8 +36,8 @@ int closed_loopback_port() {
 
 void without_network(TestWorld& world) {
   int port = closed_loopback_port();
-  world.settings().production_server.port = port;
-  world.settings().probe_address = "https://127.0.0.1:" + std::to_string(port) + "/probe";
+  world.ajustes().production_server.port = port;
+  world.ajustes().probe_address = "https://127.0.0.1:" + std::to_string(port) + "/probe";
 }
 
 }  // namespace test_support

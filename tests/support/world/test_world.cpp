@@ -33,14 +33,14 @@ TestWorld::TestWorld() : TestWorld(Config{}) {}
 
 TestWorld::TestWorld(Config config) : config_(std::move(config)) {
   if (config_.assets_dir.empty()) config_.assets_dir = std::string(ESTANTE_SOURCE_DIR) + "/assets";
-  settings_.data_folder = temp_.file("data");
-  settings_.device_root = temp_.file("device");
-  settings_.asset_folder = config_.assets_dir + "/packaged";
-  settings_.audio_output.kind = platform::AudioOutput::Kind::Null;
-  std::filesystem::create_directories(settings_.data_folder);
-  std::filesystem::create_directories(settings_.device_root);
-  app::open_stores(runtime_, settings_.data_folder);
-  settings_.ca_file = config_.ca_file;
+  settings_.host.data_folder = temp_.file("data");
+  settings_.host.device_root = temp_.file("device");
+  settings_.host.asset_folder = config_.assets_dir + "/packaged";
+  settings_.host.audio_output.kind = platform::AudioOutput::Kind::Null;
+  std::filesystem::create_directories(settings_.host.data_folder);
+  std::filesystem::create_directories(settings_.host.device_root);
+  app::open_stores(runtime_, settings_.host.data_folder);
+  settings_.host.ca_file = config_.ca_file;
   http_options_.ca_file = config_.ca_file;
   runtime_.http = std::make_unique<platform::net::HttpClient>(http_options_);
   platform::Engine::Options eo;
@@ -68,7 +68,7 @@ TestWorld::~TestWorld() {
 
 void TestWorld::use_http(const platform::net::HttpOptions& options) {
   http_options_ = options;
-  settings_.ca_file = options.ca_file;
+  settings_.host.ca_file = options.ca_file;
   runtime_.http = std::make_unique<platform::net::HttpClient>(options);
   runtime_.engine->services().http = runtime_.http.get();
 }

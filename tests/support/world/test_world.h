@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "app/player_settings.h"
 #include "app/runtime.h"
 #include "platform/host/settings.h"
 #include "platform/net/http.h"
@@ -51,7 +52,10 @@ class TestWorld {
   platform::store::Preferences& prefs() { return *runtime_.prefs; }
   platform::store::CredentialStore& credentials() { return *runtime_.credentials; }
   platform::net::HttpClient& http() { return *runtime_.http; }
-  platform::Settings& settings() { return settings_; }
+  // The platform's settings (folders, device stand-in) and the system's own (servers, select
+  // key, sites, timings), as the screens read them through the kit.
+  platform::Settings& settings() { return settings_.host; }
+  core::Ajustes& ajustes() { return settings_.school; }
   // Makes a new HTTP client from these options (and sets the ca_file setting to theirs); requests
   // of the old client end as failed. Call it before loading a scene.
   void use_http(const platform::net::HttpOptions& options);
@@ -63,7 +67,7 @@ class TestWorld {
   void starve_http();
   platform::InputRouter& input() { return *runtime_.input; }
   platform::Renderer* renderer() { return runtime_.renderer.get(); }
-  const std::string& data_dir() const { return settings_.data_folder; }
+  const std::string& data_dir() const { return settings_.host.data_folder; }
   const std::string& root() const { return temp_.path(); }
 
   // Loads a scene (in place) and lets the load take effect.
@@ -92,7 +96,7 @@ class TestWorld {
 
   Config config_;
   TempDir temp_;
-  platform::Settings settings_;
+  app::PlayerSettings settings_;
   platform::net::HttpOptions http_options_;
   app::Runtime runtime_;
 };

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/settings.h"
+#include "app/player_settings.h"
 #include "platform/io/picture_codec.h"
 #include "unit/scene/engine_fixture.h"
 
@@ -284,6 +284,7 @@ TEST_F(DriverTest, BadArgumentsAndMissingDesignsExitTwo) {
 // exit 2, before anything runs.
 TEST_F(DriverTest, ABadCommandLineOrScriptIsAClearErrorWithExitTwo) {
   write_file(file("aspas.txt"), "expect-scene Inicio\nexpect-text Titulo \"Olá\n");
+  write_file(file("nada.conf"), "platform = desktop\nvideo_stall_seconds = 5\nnada = 1\n");
   std::filesystem::create_directories(file("pasta"));
   struct Case {
     const char* what;
@@ -296,6 +297,10 @@ TEST_F(DriverTest, ABadCommandLineOrScriptIsAClearErrorWithExitTwo) {
       {"an empty data folder", {"--data-dir", ""}, "--data-dir needs a value"},
       {"a quote left open", {"--script", file("aspas.txt")}, "line 2: a quote is not closed"},
       {"a script that is a folder", {"--script", file("pasta")}, "cannot read the script"},
+      {"a flag's key no setting has", {"--set", "video-srever=x"}, "--set video-srever: unknown setting \"video-srever\""},
+      {"a config key no setting has", {"--config", file("nada.conf")}, "nada.conf:3: unknown setting \"nada\""},
+      {"a bad select key", {"--set", "select_key=short"}, "select_key: must be 50 letters and digits"},
+      {"a bad platform value", {"--set", "platform=ios"}, "platform: \"ios\" is not desktop or android"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -318,7 +323,7 @@ TEST_F(DriverTest, HelpAndReadmeExplainEveryFlagScriptLineAndSetting) {
                                  "expect-pref", "screenshot", "dump-tree", "quit", "line N:"};
   // Every setting the player reads, as the settings list them, in the help and in the README's table.
   std::string readme = read_file(std::string(ESTANTE_SOURCE_DIR) + "/README.md");
-  const platform::Settings defaults;
+  const app::PlayerSettings defaults;
   std::istringstream settings(defaults.describe_safe());
   for (std::string line; std::getline(settings, line);) {
     std::string key = line.substr(0, line.find(' '));

@@ -9,7 +9,7 @@
 #include "core/ControlePlayer.h"
 #include "core/Estaticos.h"
 #include "core_fixture.h"
-#include "platform/host/settings.h"
+#include "core/ajustes.h"
 
 namespace {
 
@@ -85,15 +85,15 @@ TEST_F(Estado, ANewLaunchRunsEverySubsystemsResetOnceUnderItsName) {
 }
 
 TEST_F(Estado, TheWrongLoginMessageCarriesTheRecoverySite) {
-  platform::Settings settings;
-  settings.recovery_site = "https://exemplo.test/recuperar";
-  platform::Engine::current()->services().settings = &settings;
+  core::Ajustes ajustes;
+  ajustes.recovery_site = "https://exemplo.test/recuperar";
+  platform::Engine::current()->services().attached.put(&ajustes);
   const std::string expected =
       "Usuário ou senha incorreto. Se esqueceu sua senha, acesse: https://exemplo.test/recuperar "
       "para recuperá-la.";
   EXPECT_EQ(ControleMensagem::MsgUsuarioIncorreto(), expected);
   EXPECT_EQ(ControleInfos::MsgUsuarioIncorreto(), expected);
-  platform::Engine::current()->services().settings = nullptr;
+  platform::Engine::current()->services().attached.put<core::Ajustes>(nullptr);
 }
 
 }  // namespace

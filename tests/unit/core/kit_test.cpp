@@ -47,6 +47,26 @@ TEST_F(Kit, AComponentBuiltAloneReadsEmptyAndDropsItsWrites) {
   EXPECT_EQ(do_componente.engine(), platform::Engine::current()) << "the engine of its scene";
 }
 
+TEST_F(Kit, EachSettingsRecordComesFromWhereThePlayerPutIt) {
+  core::Tela tela(platform::Engine::current());
+  EXPECT_EQ(tela.ajustes().production_server.authority(), "127.0.0.1:8443") << "the demo's without a player";
+  EXPECT_EQ(tela.plataforma().device_root, "/");
+
+  core::Ajustes escola;
+  escola.production_server = {"escola.exemplo", 175};
+  platform::Settings plataforma;
+  plataforma.device_root = "/tmp/aparelho";
+  platform::Services& servicos = platform::Engine::current()->services();
+  servicos.attached.put(&escola);
+  servicos.settings = &plataforma;
+  EXPECT_EQ(&tela.ajustes(), &escola);
+  EXPECT_EQ(&tela.plataforma(), &plataforma);
+
+  servicos.attached.put<core::Ajustes>(nullptr);
+  servicos.settings = nullptr;
+  EXPECT_EQ(tela.ajustes().production_server.authority(), "127.0.0.1:8443");
+}
+
 TEST_F(Kit, HelpersTakeObjectsTheDesignLeftOut) {
   core::mostra(nullptr);
   core::esconde(nullptr);

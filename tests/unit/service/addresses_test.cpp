@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "platform/host/settings.h"
+#include "core/ajustes.h"
 #include "service/enderecos.h"
 
 namespace {
 
-platform::Settings school() {
-  platform::Settings s;
+core::Ajustes school() {
+  core::Ajustes s;
   s.production_server = {"escola.exemplo", 175};
   s.video_server = {"videos.exemplo", 80};
   s.select_key = "K3y";
@@ -33,7 +33,7 @@ std::string decode(const std::string& v) {
 }
 
 TEST(Addresses, EveryRequestOfTheProductionAndVideoServers) {
-  const platform::Settings s = school();
+  const core::Ajustes s = school();
   const std::string p = "https://escola.exemplo:175/zelvoorlannew/";
   struct Case {
     std::string got, want;
@@ -52,7 +52,7 @@ TEST(Addresses, EveryRequestOfTheProductionAndVideoServers) {
 }
 
 TEST(Addresses, ProductionServerKeepsItsPortAndBracketsIPv6) {
-  platform::Settings s = school();
+  core::Ajustes s = school();
   s.production_server = {"::1", 8443};
   EXPECT_EQ(service::producao(s), "https://[::1]:8443");
 }
