@@ -187,10 +187,16 @@ bool Player::frame_once() {
   double started = wall_seconds();
   const auto loads = runtime_.engine->scenes().loads_done();
   runtime_.engine->frame();
-  // The media library is opened, and a player core started, behind the first frame.
+  // The media library is opened, and a player core started, behind the first screens: opening
+  // libmpv's hundred libraries beside the launch's requests and the next screen's drawing slows
+  // them both. So it waits for a frame that loaded no screen and left no transfer running, and at
+  // the latest for half a second of frames; a first tap comes much later.
   if (!media_warmed_) {
-    media_warmed_ = true;
-    platform::media::AudioPlayer::warm_up();
+    const bool quiet = runtime_.engine->scenes().loads_done() == loads && !runtime_.http->busy();
+    if (quiet || ++frames_before_warm_up_ >= kLatestWarmUpFrame) {
+      media_warmed_ = true;
+      platform::media::AudioPlayer::warm_up();
+    }
   }
   follow_screen_requests();
   if (driver_ && !driver_->step()) return false;

@@ -41,6 +41,8 @@ class Player {
   int screen_requests_seen_ = 0;
   bool never_sleep_ = false;
   bool media_warmed_ = false;
+  int frames_before_warm_up_ = 0;
+  static constexpr int kLatestWarmUpFrame = 30;
 };
 
 // Registers every component type that screen designs may name.
