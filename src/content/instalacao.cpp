@@ -269,7 +269,12 @@ void conclui_trocas(const core::Tela& tela, const std::string& raiz) {
 
 void descarta(const std::string& arquivo, const std::string& provisoria) {
   platform::files::remove_file(arquivo);
-  platform::files::remove_all(provisoria);
+  // A swap that could not be undone keeps its journal, and the old versions in the staging
+  // folder, for the next start to settle.
+  if (platform::files::exists(diario_de(provisoria)))
+    platform::log::error("INSTALAR ::: troca pendente em " + provisoria);
+  else
+    platform::files::remove_all(provisoria);
   platform::log::info("DESCARTADO ::: " + arquivo);
 }
 

@@ -76,7 +76,8 @@ void conclui_trocas(const core::Tela& tela, const std::string& raiz);
 // then as they were.
 bool instala(const core::Tela& tela, const std::string& provisoria, const std::string& raiz, const Registro& registro);
 
-// Removes what a failed download of a book wrote: its archive file and its provisional folder.
+// Removes what a failed download of a book wrote: its archive file and its provisional folder,
+// unless a swap that could not be undone left its journal there.
 void descarta(const std::string& arquivo, const std::string& provisoria);
 
 // The entries of book `id` among the ticked books `pendentes`.
