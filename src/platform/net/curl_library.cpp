@@ -23,8 +23,8 @@ namespace {
   X(curl_global_init) X(curl_easy_init) X(curl_easy_cleanup) X(curl_easy_setopt)                 \
   X(curl_easy_getinfo) X(curl_easy_pause) X(curl_easy_strerror) X(curl_multi_init)               \
   X(curl_multi_cleanup) X(curl_multi_add_handle) X(curl_multi_remove_handle)                     \
-  X(curl_multi_perform) X(curl_multi_poll) X(curl_multi_info_read) X(curl_slist_append)          \
-  X(curl_slist_free_all) X(curl_version_info)
+  X(curl_multi_perform) X(curl_multi_poll) X(curl_multi_wakeup) X(curl_multi_info_read)        \
+  X(curl_slist_append) X(curl_slist_free_all) X(curl_version_info)
 
 struct Api {
 #define ESTANTE_CURL_FIELD(name) decltype(&::name) name = nullptr;
@@ -208,6 +208,11 @@ CURLMcode curl_multi_poll(CURLM* multi, struct curl_waitfd extra[], unsigned ext
                           int* ret) {
   const auto* a = api();
   return a ? a->curl_multi_poll(multi, extra, extra_count, timeout_ms, ret) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_wakeup(CURLM* multi) {
+  const auto* a = api();
+  return a ? a->curl_multi_wakeup(multi) : CURLM_BAD_HANDLE;
 }
 
 CURLMsg* curl_multi_info_read(CURLM* multi, int* queued) {

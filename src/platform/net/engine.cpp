@@ -1,5 +1,6 @@
 #include "platform/net/engine.h"
 
+#include "platform/net/network_thread.h"
 #include "platform/net/transfer.h"
 
 #include <algorithm>
@@ -18,13 +19,23 @@ Engine::Engine(HttpOptions options) : options_(std::move(options)) {}
 
 Engine::~Engine() {
   while (!running_.empty()) stop(*running_.back(), "client closed", false);
+  // The network thread wakes this multi handle: it stops first.
+  network_thread_.reset();
   if (multi_) curl_multi_cleanup(multi_);
+}
+
+NetworkThread& Engine::network_thread() {
+  if (!network_thread_)
+    network_thread_ = std::make_unique<NetworkThread>([multi = multi_] { curl_multi_wakeup(multi); });
+  return *network_thread_;
 }
 
 void Engine::start(Transfer& transfer) {
   if (!transfer.configure(options_)) return;
   if (!multi_) multi_ = curl_multi_init();
-  if (!multi_ || curl_multi_add_handle(multi_, transfer.easy()) != CURLM_OK) {
+  if (transfer.on_network_thread() && multi_) {
+    network_thread().add(transfer);
+  } else if (!multi_ || curl_multi_add_handle(multi_, transfer.easy()) != CURLM_OK) {
     transfer.abort("cannot start the transfer", true);
     return;
   }
@@ -43,7 +54,10 @@ void Engine::forget(Transfer& transfer) {
 }
 
 void Engine::detach(Transfer& transfer) {
-  curl_multi_remove_handle(multi_, transfer.easy());
+  if (transfer.on_network_thread())
+    network_thread().take_back(transfer);
+  else
+    curl_multi_remove_handle(multi_, transfer.easy());
   std::erase(running_, &transfer);
 }
 
@@ -98,9 +112,11 @@ void Engine::perform() {
   curl_multi_perform(multi_, &still_running);
 }
 
+// What pump() has read: the network thread's transfers arrive without it.
 std::uint64_t Engine::bytes_so_far() const {
   std::uint64_t total = 0;
-  for (const auto* transfer : running_) total += transfer->result().received;
+  for (const auto* transfer : running_)
+    if (!transfer->on_network_thread()) total += transfer->result().received;
   return total;
 }
 
@@ -114,6 +130,16 @@ void Engine::collect_finished() {
     const auto code = message->data.result;
     detach(transfer);
     transfer.complete(code);
+    ++finished_count_;
+  }
+  collect_finished_apart();
+}
+
+void Engine::collect_finished_apart() {
+  if (!network_thread_) return;
+  for (auto [transfer, code] : network_thread_->take_finished()) {
+    std::erase(running_, transfer);
+    transfer->complete(code);
     ++finished_count_;
   }
 }

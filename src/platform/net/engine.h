@@ -1,5 +1,6 @@
 #pragma once
-// The curl multi handle and the transfers it runs; pump() advances them from the frame loop.
+// The curl multi handle and the transfers it runs; pump() advances them from the frame loop. The
+// downloads that go on the network thread are started, watched (deadlines) and ended here too.
 
 #include "platform/net/http.h"
 
@@ -7,11 +8,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform::net::detail {
 
+class NetworkThread;
 class Transfer;
 
 class Engine {
@@ -49,13 +52,17 @@ class Engine {
   void resume_paused();
   void perform();
   void collect_finished();
+  // The network thread's finished transfers.
+  void collect_finished_apart();
+  NetworkThread& network_thread();
   void enforce_deadlines();
   void detach(Transfer& transfer);
   std::uint64_t bytes_so_far() const;
 
   HttpOptions options_;
   CURLM* multi_ = nullptr;
-  std::vector<Transfer*> running_;
+  std::vector<Transfer*> running_;  // all, those on the network thread included
+  std::unique_ptr<NetworkThread> network_thread_;  // started with the first download that goes there
   std::uint64_t pump_number_ = 0;
   std::uint64_t finished_count_ = 0;
   std::chrono::steady_clock::time_point pump_deadline_;

@@ -6,8 +6,10 @@
 // the only choice is which CA file to trust (empty: the system store). Requests follow up to ten
 // redirects, from https only to https and never to file://. Falls short of a full client on
 // purpose: GET only, no request headers or body, no cookies; proxies only through curl's
-// environment variables. Everything runs on the calling (interface) thread; the client and its
-// requests are not thread-safe. On Android this backend is what a port replaces.
+// environment variables. Everything runs on the calling (interface) thread, except the downloads
+// asked to go on the network thread (DownloadOptions::on_network_thread); the client and its
+// requests are still used from the interface thread only, and are not thread-safe. On Android
+// this backend is what a port replaces.
 //
 // A request never blocks: start it, call HttpClient::pump() once per frame, and read the result
 // when done() turns true. Dropping the last handle of a request cancels its transfer; destroying the
@@ -69,6 +71,12 @@ struct DownloadOptions {
   // what is left, for a resume) and this fraction more do not fit in the free space of the
   // file's file system. Negative: no check; the disk then fills as the body arrives.
   double room_margin = -1;
+  // Receives the body and writes it into the file on the client's network thread, in pieces as
+  // large as the receive buffer, instead of in pump(): the transfer goes at the network's pace
+  // however busy the frame loop is. The frame loop still sees it end in pump() or wait(); while
+  // it runs, only done(), progress(), bytes_received(), total_bytes() and status() are live.
+  // Downloads into a file only: a sink is always fed on the interface thread.
+  bool on_network_thread = false;
 };
 
 // Where a download's body goes when it is handed over as it arrives rather than written into a

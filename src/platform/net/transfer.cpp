@@ -55,7 +55,8 @@ Transfer::Transfer(BodyKind kind, std::string url, std::string file_path, Downlo
       easy_(curl_easy_init()),
       resume_(std::move(download.resume)),
       room_margin_(download.room_margin),
-      room_folder_(file_path_.substr(0, file_path_.find_last_of('/') + 1)) {
+      room_folder_(file_path_.substr(0, file_path_.find_last_of('/') + 1)),
+      on_network_thread_(kind == BodyKind::File && download.on_network_thread) {
   if (kind_ == BodyKind::File) file_ = std::make_unique<FileSink>(file_path_);
 }
 
@@ -77,8 +78,9 @@ bool Transfer::configure(const HttpOptions& options) {
     return false;
   }
   const auto address = curl_address(url_);
-  // Redirects lead only to http or https, so the first address decides.
-  pausable_ = has_scheme(url_, "http") || has_scheme(url_, "https");
+  // Redirects lead only to http or https, so the first address decides. The network thread
+  // never pauses: it has no frame to give back.
+  pausable_ = !on_network_thread_ && (has_scheme(url_, "http") || has_scheme(url_, "https"));
   bounds_ = bounds_of(kind_, options);
   if (!deadline_ && bounds_.total_seconds > 0) set_timeout(bounds_.total_seconds);
   const auto buffer = static_cast<long>(std::min<std::size_t>(options.receive_buffer_bytes, CURL_MAX_READ_SIZE));
@@ -120,6 +122,7 @@ bool Transfer::configure(const HttpOptions& options) {
 
 std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<Transfer*>(self);
+  if (transfer.interrupted_) return 0;
   transfer.last_byte_ = Clock::now();
   if (transfer.should_wait() || transfer.sink_full()) return CURL_WRITEFUNC_PAUSE;
   const auto bytes = size * count;
@@ -157,7 +160,7 @@ void Transfer::take_header(std::string_view line) {
 
 // Each transfer takes at least one piece per pump; more only while the pump has time left.
 bool Transfer::should_wait() {
-  if (!engine || !pausable_) return false;
+  if (!pausable_ || !engine) return false;
   const auto pump = engine->pump_number();
   if (last_pump_ == pump && engine->out_of_time()) return paused_ = true;
   last_pump_ = pump;
@@ -197,7 +200,7 @@ bool Transfer::take(const char* data, std::size_t size) {
 // announced length over the bound fails at once, before any of it is read.
 bool Transfer::check_answer() {
   answer_checked_ = true;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result_.status);
+  read_status();
   curl_off_t length = -1;
   if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK) result_.total = length;
   if (bounds_.max_body_bytes && result_.total > static_cast<std::int64_t>(bounds_.max_body_bytes))
@@ -241,13 +244,19 @@ bool Transfer::check_resumed_answer() {
   return true;
 }
 
+void Transfer::read_status() {
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  result_.status = status;
+}
+
 bool Transfer::refuse(std::string reason) {
   refusal_ = std::move(reason);
   return false;
 }
 
 void Transfer::complete(CURLcode code) {
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result_.status);
+  read_status();
   if (code != CURLE_OK) {
     if (file_) file_->abandon();
     result_.no_space =
@@ -323,7 +332,7 @@ void Transfer::set_timeout(double seconds) {
 
 std::string Transfer::overdue(Clock::time_point now) const {
   if (deadline_ && now >= *deadline_) return "Timeout was reached";
-  if (bounds_.stall_seconds > 0 && now - last_byte_ >= platform::net::detail::seconds(bounds_.stall_seconds))
+  if (bounds_.stall_seconds > 0 && now - last_byte_.load() >= platform::net::detail::seconds(bounds_.stall_seconds))
     return "no data for " + seconds_text(bounds_.stall_seconds);
   return {};
 }

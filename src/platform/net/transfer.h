@@ -6,6 +6,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -20,14 +21,16 @@ namespace platform::net::detail {
 
 enum class BodyKind { Text, Bytes, Picture, File, Sink };
 
+// What a transfer brought. A transfer on the network thread publishes status, received and
+// total while it runs; the rest is read once it is done.
 struct TransferResult {
   bool done = false;
   bool transport_failed = false;
   bool no_space = false;
-  long status = 0;
+  std::atomic<long> status = 0;
   std::string error;
-  std::uint64_t received = 0;
-  std::int64_t total = -1;
+  std::atomic<std::uint64_t> received = 0;
+  std::atomic<std::int64_t> total = -1;
   std::string etag;           // of the final answer
   std::string last_modified;  // of the final answer
   std::string text;
@@ -57,6 +60,12 @@ class Transfer {
   // Continues a transfer that paused when a pump's budget ran out.
   void resume();
 
+  // Runs on the network thread instead of in pump() (asked for by its download options).
+  bool on_network_thread() const { return on_network_thread_; }
+  // Refuses the next body piece, ending the perform that brings it: the network thread is
+  // asked to let go of the transfer. Safe from any thread.
+  void interrupt() { interrupted_ = true; }
+
   void set_timeout(double seconds);
   // Why the transfer must end now (past its deadline, or silent for too long); empty if it need not.
   std::string overdue(Clock::time_point now) const;
@@ -75,6 +84,7 @@ class Transfer {
   bool take(const char* data, std::size_t size);
   bool refuse(std::string reason);
   bool check_answer();
+  void read_status();
   bool check_resumed_answer();
   bool check_room();
   void take_header(std::string_view line);
@@ -102,11 +112,14 @@ class Transfer {
   // its body whole, however the pump's budget stands.
   bool pausable_ = false;
   bool paused_ = false;
+  bool on_network_thread_ = false;
+  std::atomic<bool> interrupted_ = false;
   RequestBounds bounds_;
   std::string refusal_;  // why take() refused the body
   std::uint64_t last_pump_ = 0;
   Clock::time_point started_ = Clock::now();
-  Clock::time_point last_byte_ = started_;
+  // Written by whichever thread runs the transfer, read by the interface thread's deadlines.
+  std::atomic<Clock::time_point> last_byte_ = started_;
   std::optional<Clock::time_point> deadline_;
   TransferResult result_;
 };

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace net_test {
 namespace {
@@ -17,6 +18,11 @@ std::string read_file(const std::string& path) {
   std::stringstream content;
   content << in.rdbuf();
   return content.str();
+}
+
+// A download pumped by the frame loop, or one on the network thread.
+platform::net::DownloadOptions where(bool on_network_thread) {
+  return {.resume = {}, .room_margin = -1, .on_network_thread = on_network_thread};
 }
 
 TEST_F(HttpsTest, TextOverTlsWithTheTestCa) {
@@ -105,6 +111,26 @@ TEST_F(HttpsTest, DownloadStreamsIntoTheFileWithRisingProgress) {
   EXPECT_TRUE(read_file(path) == blob_content());
 }
 
+// On the network thread the body reaches the file while nobody pumps; the end is seen in the
+// pump after it, whole and unchanged.
+TEST_F(HttpsTest, DownloadOnTheNetworkThreadArrivesWithoutPumps) {
+  TempDir target;
+  const auto path = target.file("video.mp4");
+  HttpClient client({.ca_file = ca_file(), .pump_budget_ms = 0, .receive_buffer_bytes = 64 * 1024});
+  auto request = client.download_to_file(url("/blob"), path, where(true));
+  for (int i = 0; i < 60000 && request->bytes_received() < kBlobSize; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(request->bytes_received(), kBlobSize);
+  EXPECT_FALSE(request->done());
+  EXPECT_EQ(request->total_bytes(), static_cast<std::int64_t>(kBlobSize));
+  EXPECT_EQ(request->status(), 200);
+  ASSERT_TRUE(pump_until_done(client, *request));
+  EXPECT_FALSE(request->failed()) << request->error();
+  EXPECT_EQ(request->progress(), 1.0f);
+  EXPECT_FALSE(client.busy());
+  EXPECT_TRUE(read_file(path) == blob_content());
+}
+
 // With no budget every pump takes one piece per transfer and pauses the rest until the next pump.
 TEST_F(HttpsTest, PausingAtTheEndOfTheBudgetLosesNothing) {
   TempDir target;
@@ -128,13 +154,15 @@ TEST_F(HttpsTest, ErrorAnswerLeavesAnExistingFileAlone) {
   const auto path = target.file("book.zip");
   std::ofstream(path) << "previous";
   HttpClient client(trusted());
-  for (const std::string address : {"/missing", "/gone"}) {
-    SCOPED_TRACE(address);
-    auto request = client.download_to_file(url(address), path);
-    ASSERT_TRUE(pump_until_done(client, *request));
-    EXPECT_TRUE(request->error_status());
-    EXPECT_FALSE(request->transport_failed());
-    EXPECT_EQ(read_file(path), "previous");
+  for (const bool apart : {false, true}) {
+    for (const std::string address : {"/missing", "/gone"}) {
+      SCOPED_TRACE(address + (apart ? " on the network thread" : ""));
+      auto request = client.download_to_file(url(address), path, where(apart));
+      ASSERT_TRUE(pump_until_done(client, *request));
+      EXPECT_TRUE(request->error_status());
+      EXPECT_FALSE(request->transport_failed());
+      EXPECT_EQ(read_file(path), "previous");
+    }
   }
 }
 
@@ -148,13 +176,15 @@ TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
       {"/nonexistent-folder/book.zip", "No such file or directory", false},
   };
   HttpClient client(trusted());
-  for (const auto& [path, reason, no_space] : cases) {
-    SCOPED_TRACE(path);
-    auto request = client.download_to_file(url("/blob"), path);
-    ASSERT_TRUE(pump_until_done(client, *request));
-    EXPECT_TRUE(request->transport_failed());
-    EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
-    EXPECT_EQ(request->no_space(), no_space);
+  for (const bool apart : {false, true}) {
+    for (const auto& [path, reason, no_space] : cases) {
+      SCOPED_TRACE(path + (apart ? " on the network thread" : ""));
+      auto request = client.download_to_file(url("/blob"), path, where(apart));
+      ASSERT_TRUE(pump_until_done(client, *request));
+      EXPECT_TRUE(request->transport_failed());
+      EXPECT_NE(request->error().find(reason), std::string::npos) << request->error();
+      EXPECT_EQ(request->no_space(), no_space);
+    }
   }
 }
 

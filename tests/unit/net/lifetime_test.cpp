@@ -13,39 +13,68 @@ void pump_frames(HttpClient& client, int frames) {
   }
 }
 
+// A request caught under way, of each way of running: pumped by the frame loop, or a download on
+// the network thread, trickling or as fast as loopback goes.
+struct Live {
+  const char* what;
+  const char* path;
+  bool download;  // into a file, on the network thread
+};
+const Live kLive[] = {
+    {"a pumped request", "/slow", false},
+    {"a trickling download on the network thread", "/slow", true},
+    {"a fast download on the network thread", "/huge", true},
+};
+
+std::shared_ptr<platform::net::HttpRequest> start_live(HttpClient& client, const Live& live, const std::string& address,
+                                                       const std::string& file) {
+  auto request = live.download ? client.download_to_file(address, file, {.resume = {}, .room_margin = -1, .on_network_thread = true})
+                               : client.get_text(address);
+  for (int i = 0; i < 20000 && request->bytes_received() == 0; ++i) pump_frames(client, 1);
+  return request;
+}
+
 TEST_F(HttpsTest, CancelEndsTheRequestAsFailed) {
+  TempDir target;
   HttpClient client(trusted());
-  auto request = client.get_text(url("/slow"));
-  pump_frames(client, 20);
-  ASSERT_FALSE(request->done());
-  request->cancel();
-  EXPECT_TRUE(request->done());
-  EXPECT_TRUE(request->transport_failed());
-  EXPECT_EQ(request->error(), "cancelled");
-  EXPECT_FALSE(client.busy());
-  request->cancel();
-  auto after = client.get_text(url("/hello"));
-  ASSERT_TRUE(pump_until_done(client, *after));
-  EXPECT_EQ(after->text(), "hello world");
+  for (const auto& live : kLive) {
+    SCOPED_TRACE(live.what);
+    auto request = start_live(client, live, url(live.path), target.file("video.mp4"));
+    ASSERT_GT(request->bytes_received(), 0u);
+    ASSERT_FALSE(request->done());
+    request->cancel();
+    EXPECT_TRUE(request->done());
+    EXPECT_TRUE(request->transport_failed());
+    EXPECT_EQ(request->error(), "cancelled");
+    EXPECT_FALSE(client.busy());
+    request->cancel();
+    auto after = client.get_text(url("/hello"));
+    ASSERT_TRUE(pump_until_done(client, *after));
+    EXPECT_EQ(after->text(), "hello world");
+  }
 }
 
 TEST_F(HttpsTest, DroppingTheHandleStopsTheTransfer) {
+  TempDir target;
   HttpClient client(trusted());
-  auto request = client.get_text(url("/slow"));
-  pump_frames(client, 20);
-  ASSERT_TRUE(client.busy());
-  request.reset();
-  EXPECT_FALSE(client.busy());
-  pump_frames(client, 5);
+  for (const auto& live : kLive) {
+    SCOPED_TRACE(live.what);
+    auto request = start_live(client, live, url(live.path), target.file("video.mp4"));
+    ASSERT_TRUE(client.busy());
+    request.reset();
+    EXPECT_FALSE(client.busy());
+    pump_frames(client, 5);
+  }
 }
 
 TEST_F(HttpsTest, ClosingTheClientFinishesLiveRequests) {
   auto client = std::make_unique<HttpClient>(trusted());
   auto slow = client->get_text(url("/slow"));
   auto download = client->download_to_file(url("/slow"), "/dev/null");
+  auto apart = client->download_to_file(url("/slow"), "/dev/null", {.resume = {}, .room_margin = -1, .on_network_thread = true});
   pump_frames(*client, 20);
   client.reset();
-  for (const auto& request : {slow, download}) {
+  for (const auto& request : {slow, download, apart}) {
     EXPECT_TRUE(request->done());
     EXPECT_TRUE(request->transport_failed());
     EXPECT_EQ(request->error(), "client closed");
@@ -65,7 +94,7 @@ TEST_F(HttpsTest, TimeLimitEndsARequestThatRunsOver) {
   EXPECT_FALSE(quick->failed()) << quick->error();
 }
 
-enum class Kind { Text, Picture, File };
+enum class Kind { Text, Picture, File, FileOnNetworkThread };
 
 struct Breach {
   const char* what;
@@ -86,6 +115,7 @@ TEST_F(HttpsTest, EachBoundEndsTheRequestThatBreachesIt) {
       {"a picture over its bound", Kind::Picture, "/blob", {.max_body_bytes = kMiB}, "larger than 1048576", 0},
       {"silence after the headers", Kind::Text, "/silent", {.stall_seconds = 0.3}, "no data for 0.3 s", 10},
       {"a download's silence", Kind::File, "/silent", {.stall_seconds = 0.3}, "no data for 0.3 s", 10},
+      {"a download's silence on the network thread", Kind::FileOnNetworkThread, "/silent", {.stall_seconds = 0.3}, "no data for 0.3 s", 10},
       {"a trickle that never stops", Kind::Text, "/slow", {.stall_seconds = 5, .total_seconds = 0.5}, "Timeout was reached", kMiB},
   };
   TempDir target;
@@ -94,9 +124,11 @@ TEST_F(HttpsTest, EachBoundEndsTheRequestThatBreachesIt) {
     platform::net::HttpOptions options = trusted();
     options.text = options.picture = options.file = breach.bounds;
     HttpClient client(options);
+    const platform::net::DownloadOptions where{.resume = {}, .room_margin = -1,
+                                               .on_network_thread = breach.kind == Kind::FileOnNetworkThread};
     auto request = breach.kind == Kind::Text      ? client.get_text(url(breach.path))
                    : breach.kind == Kind::Picture ? client.get_picture(url(breach.path))
-                                                  : client.download_to_file(url(breach.path), target.file("book.zip"));
+                                                  : client.download_to_file(url(breach.path), target.file("book.zip"), where);
     ASSERT_TRUE(pump_until_done(client, *request));
     EXPECT_TRUE(request->transport_failed());
     EXPECT_NE(request->error().find(breach.reason), std::string::npos) << request->error();
