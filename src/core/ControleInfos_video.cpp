@@ -122,7 +122,8 @@ platform::Task<> ControleInfos::DownloadVideo(std::function<void(bool)> callback
     erro = "sem cliente HTTP";
   } else {
     const std::string parcial = caminho + kSufixoParcial;
-    std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, parcial);
+    // On the network thread: a video of hundreds of MB goes at the network's pace, not the frames'.
+    std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, parcial, {.resume = {}, .room_margin = -1, .on_network_thread = true});
     bool parou = false;
     platform::Task<> espera = acompanha(pedido.get(), &parou);
     co_await espera;
