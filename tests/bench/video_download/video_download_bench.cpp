@@ -4,9 +4,15 @@
 //   - a folder of 500 videos, 100 of them among the saved video downloads: from the tap on the
 //     folder to the end of the first frame drawn with its level, then the median frame;
 //   - one 500 MB video: from the tap on its button to the file closed and recorded, against
-//     `curl -o` of the same file from the same server right after (the medians of three rounds),
-//     and the longest gap between the starts of two frames while it ran (the longest of all).
+//     `curl -o` of the same file from the same server in the same round (the medians of five
+//     rounds, which of the two goes first alternating, so neither always meets the machine as
+//     the other left it), and the longest gap between the starts of two frames while it ran (the
+//     longest of all). The served file is on the disk before the first round and in the page
+//     cache for both.
 // Usage: video_download_bench WORK_FOLDER (the 500 MB file is written below it twice).
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +47,7 @@ constexpr int kVideos = 500;
 constexpr int kSalvos = 100;
 constexpr std::uintmax_t kGrande = 500ull * 1000 * 1000;
 constexpr int kQuadrosMedidos = 600;
-constexpr int kRodadas = 3;
+constexpr int kRodadas = 5;
 const std::string kGrandeNome = "grande.mp4";
 
 double ms(relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -121,6 +127,14 @@ std::size_t botoes(test_support::TestWorld& w) {
   return n;
 }
 
+bool escreve_no_disco(const fs::path& arquivo) {
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
 int falha(const char* o_que) {
   std::fprintf(stderr, "video download bench: %s\n", o_que);
   return 1;
@@ -136,12 +150,14 @@ int main(int argc, char** argv) {
   const fs::path grande = fs::path(escola.content()) / "mp4_zip/bench/Pasta" / kGrandeNome;
   fs::create_directories(grande.parent_path());
   {
-    // Real bytes on the disk, so both clients read the same pages from the same cache.
+    // Real bytes on the disk, so both clients read the same pages from the same cache; written
+    // back before the first round, so that writing them back does not fall on one of the rounds.
     std::ofstream saida(grande, std::ios::binary);
     std::vector<char> bloco(1 << 20, 'v');
     for (std::uintmax_t escrito = 0; escrito < kGrande; escrito += bloco.size())
       saida.write(bloco.data(), static_cast<std::streamsize>(std::min<std::uintmax_t>(bloco.size(), kGrande - escrito)));
   }
+  if (!escreve_no_disco(grande)) return falha("the served file could not be written back");
 
   test_support::TestWorld::Config config = escola.world_config();
   config.renderer = true;
@@ -190,7 +206,7 @@ int main(int argc, char** argv) {
     quadros.push_back(m.ultimo_custo());
   }
 
-  // The 500 MB video, three rounds, each the player's download and then curl's; the medians.
+  // The 500 MB video, five rounds, each the player's download and curl's, in turn first; the medians.
   const fs::path baixado = fs::path(raiz).parent_path().parent_path() / "Orlan Videos/Livro Bench/Pasta" / kGrandeNome;
   const std::string url = escola.http("/restrita/orlan/pedagogico/conteudo_digital_orlan/mp4_zip/bench/Pasta/" + kGrandeNome);
   const fs::path destino = trabalho / "curl.mp4";
@@ -203,9 +219,9 @@ int main(int argc, char** argv) {
     if (linha.starts_with("SUCESS ::: ") && fs::exists(baixado)) salvo = fs::file_size(baixado);
   });
   std::vector<double> tempos_jogador, tempos_curl, intervalos;
-  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+  const auto pelo_jogador = [&]() -> const char* {
     platform::Object* video = botao(w, kGrandeNome);
-    if (!video || !catalogo) return falha("the big video's button is missing");
+    if (!video || !catalogo) return "the big video's button is missing";
     m.toca(video);
     m.zera_intervalo();
     const auto inicio = relogio::now();
@@ -213,7 +229,7 @@ int main(int argc, char** argv) {
     while (catalogo->baixando);
     tempos_jogador.push_back(ms(relogio::now() - inicio));
     intervalos.push_back(m.maior_intervalo());
-    if (salvo != kGrande) return falha("the downloaded file is not whole");
+    if (salvo != kGrande) return "the downloaded file is not whole";
     salvo = 0;
     // As if never downloaded: the record and the file go, the player closes.
     std::erase_if(ControleInfos::StrSaveDown.ListaDownload, [](const InfosDownload& x) { return x.StrVideo == kGrandeNome; });
@@ -222,12 +238,20 @@ int main(int argc, char** argv) {
     w.engine().scenes().unload("CenaVideo");
     m.quadro(false);
     while (w.input().settling()) m.quadro(false);
-
+    return nullptr;
+  };
+  const auto pelo_curl = [&]() -> const char* {
     const auto curl_inicio = relogio::now();
-    if (std::system(comando.c_str()) != 0) return falha("curl failed");
+    if (std::system(comando.c_str()) != 0) return "curl failed";
     tempos_curl.push_back(ms(relogio::now() - curl_inicio));
-    if (fs::file_size(destino) != kGrande) return falha("curl's file is not whole");
+    if (fs::file_size(destino) != kGrande) return "curl's file is not whole";
     fs::remove(destino);
+    return nullptr;
+  };
+  for (int rodada = 0; rodada < kRodadas; ++rodada) {
+    const bool curl_primeiro = rodada % 2 == 1;
+    if (const char* erro = curl_primeiro ? pelo_curl() : pelo_jogador()) return falha(erro);
+    if (const char* erro = curl_primeiro ? pelo_jogador() : pelo_curl()) return falha(erro);
   }
   platform::log::remove_observer(observador);
   fs::remove(grande);
