@@ -98,7 +98,6 @@ class StreamReader {
     entry_.reset();
     created_.undo();
   }
-  std::uint64_t written() const { return written_; }
 
  private:
   enum class State { Header, Data, Descriptor, Spool };
@@ -325,11 +324,12 @@ Outcome StreamReader::end_data() {
 Outcome StreamReader::take_descriptor(const unsigned char*& data, std::size_t& size) {
   const bool zip64 = entry_->header.zip64;
   if (!gather(data, size, 4)) return {};
-  const bool signed_ = zip_bounds::signature_at(record_.data()) == zip_bounds::kDescriptorSignature;
-  if (!gather(data, size, (signed_ ? 8 : 4) + (zip64 ? 16 : 8))) return {};
+  const bool has_signature = zip_bounds::signature_at(record_.data()) == zip_bounds::kDescriptorSignature;
+  if (!gather(data, size, (has_signature ? 8 : 4) + (zip64 ? 16 : 8))) return {};
   const std::optional<zip_bounds::DataDescriptor> descriptor =
       zip_bounds::parse_data_descriptor(record_.data(), record_.size(), zip64);
   record_.clear();
+  if (!descriptor) return fail(ZipResult::Inconsistent, entry_->header.name + ": data descriptor cut off");
   return end_entry(descriptor->crc, descriptor->compressed_size, descriptor->size);
 }
 
