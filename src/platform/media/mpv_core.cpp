@@ -246,7 +246,13 @@ bool MpvCore::awaited() const {
   }
 }
 
-void MpvCore::follow_awaited() { wakeup_.awaited.store(awaited()); }
+void MpvCore::follow_awaited() {
+  const bool now = awaited();
+  wakeup_.awaited.store(now);
+  // libmpv wakes a client once until it drains its events: events already waiting (a core made
+  // on a worker, never drained yet) bring no further wake-up, so they are news at once.
+  if (now && wakeup_.pending.load()) note_media_news();
+}
 
 bool MpvCore::current_file_is_ours() const {
   return expected_entry_ >= 0 && current_entry_ == expected_entry_;

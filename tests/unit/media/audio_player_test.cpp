@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/media/audio_player.h"
+#include "platform/media/media_news.h"
 #include "unit/media/media_fixture.h"
 
 namespace platform::media {
@@ -135,6 +136,24 @@ TEST_F(AudioPlayerTest, ANewLoadReplacesTheTrackAndStopUnloads) {
   EXPECT_EQ(player.position(), 0.0);
   pump_for(player, 20);
   EXPECT_FALSE(player.ready());
+}
+
+// The frame loop sleeps until a core has news, so each step here waits for news alone: a load
+// that stopped bringing it before the track was ready, or a play before the sound moved, would
+// leave the screen a frame behind (and this loop at its bound).
+TEST_F(AudioPlayerTest, ALoadAndAPlayBringNewsUntilTheSoundMoves) {
+  AudioPlayer player(null_output(false));
+  player.load(folder.sine_ogg());
+  while (!player.ready() && !player.failed()) {
+    ASSERT_TRUE(wait_for_media_news(10)) << "no news while the track loads";
+    player.pump();
+  }
+  ASSERT_TRUE(player.ready()) << player.error();
+  player.play();
+  while (player.position() <= 0) {
+    ASSERT_TRUE(wait_for_media_news(10)) << "no news before the sound moved";
+    player.pump();
+  }
 }
 
 TEST_F(AudioPlayerTest, VolumeIsClampedToTheUnitRange) {
