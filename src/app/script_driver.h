@@ -78,7 +78,7 @@ class ScriptDriver {
   Waiting waiting_ = Waiting::Nothing;
   double deadline_ = 0;
   std::string wait_name_, wait_value_;
-  platform::Vec2 press_at_{0, 0};
+  platform::Vec2 press_at_ = {0, 0};
   std::deque<Touch> touches_;
 };
 

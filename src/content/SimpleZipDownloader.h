@@ -57,8 +57,8 @@ class SimpleZipDownloader : public platform::Component {
   // Shared by every control: the server's and the device's version lists, as text and split.
   static inline std::string versoesAtuais;
   static inline std::string vAtualS;
-  static inline std::vector<std::string> versoes{"1", "2"};
-  static inline std::vector<std::string> vAtual{"1", "2"};
+  static inline std::vector<std::string> versoes = {"1", "2"};
+  static inline std::vector<std::string> vAtual = {"1", "2"};
   static inline std::string vMudada;
 
   static inline const std::string kFalhaDownload = "Falha no download, por favor tente novamente.";

@@ -28,13 +28,13 @@ inline constexpr int kVideoPort = 80;
 inline constexpr std::string_view kDemoSelectKey = "estanteDemoSelectKey0123456789ABCDEFGHIJKLMNOPQRST";
 
 struct Ajustes {
-  platform::ServerAddress production_server { "127.0.0.1", 8443 };
-  platform::ServerAddress video_server { "127.0.0.1", 8080 };
-  std::string probe_address { "https://127.0.0.1:8443/probe" };
-  std::string recovery_site { "https://www.orlan.com.br/recuperar-senha" };
-  std::string platform_site { "https://plataforma.orlan.com.br" };
-  std::string select_key { kDemoSelectKey };
-  int video_stall_seconds { 30 };
+  platform::ServerAddress production_server = {"127.0.0.1", 8443};
+  platform::ServerAddress video_server = {"127.0.0.1", 8080};
+  std::string probe_address = "https://127.0.0.1:8443/probe";
+  std::string recovery_site = "https://www.orlan.com.br/recuperar-senha";
+  std::string platform_site = "https://plataforma.orlan.com.br";
+  std::string select_key = std::string(kDemoSelectKey);
+  int video_stall_seconds = 30;
 
   // Whether the key is one of these settings.
   static bool knows(std::string_view key);

@@ -10,8 +10,8 @@ class Tirm_Tween_Color : public TirmTweenBase {
  public:
   struct Colors {
     bool doEstadoAtual = false;
-    platform::Color corInicio{1, 1, 1, 1};
-    platform::Color corFinal{0, 0, 1, 1};
+    platform::Color corInicio = {1, 1, 1, 1};
+    platform::Color corFinal = {0, 0, 1, 1};
     float tempo = 3;
     float espera = 0;
     int numeroLoops = 1;

@@ -13,8 +13,8 @@ class Tirm_Tween_Move : public TirmTweenBase {
  public:
   struct Mover {
     bool doEstadoAtual = false;
-    platform::Vec3 inicio{0, 0, 0};
-    platform::Vec3 destino{0, 0, 0};
+    platform::Vec3 inicio = {0, 0, 0};
+    platform::Vec3 destino = {0, 0, 0};
     float tempo = 1;
     float espera = 0;
     int numeroLoops = 1;

@@ -10,8 +10,8 @@ class Tirm_Tween_Scale : public TirmTweenBase {
  public:
   struct Escala {
     bool doEstadoAtual = false;
-    platform::Vec3 inicio{0, 0, 0};
-    platform::Vec3 destino{1, 1, 1};
+    platform::Vec3 inicio = {0, 0, 0};
+    platform::Vec3 destino = {1, 1, 1};
     float tempo = 1;
     float espera = 0;
     int numeroLoops = 1;

@@ -15,7 +15,7 @@ namespace {
 
 struct Stamp {
   bool exists = false;
-  struct timespec time {};
+  struct timespec time = {};
   bool operator<(const Stamp& other) const {
     if (time.tv_sec != other.time.tv_sec) return time.tv_sec < other.time.tv_sec;
     return time.tv_nsec < other.time.tv_nsec;

@@ -20,7 +20,7 @@ class Traffic {
 
  private:
   static std::size_t index(Route route) { return static_cast<std::size_t>(route); }
-  std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(Route::Probe) + 1> sent_{};
+  std::array<std::atomic<std::uint64_t>, static_cast<std::size_t>(Route::Probe) + 1> sent_ = {};
 };
 
 }  // namespace school_server

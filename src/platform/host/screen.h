@@ -47,13 +47,13 @@ class Screen {
 
  private:
   static constexpr int kTurnable = 4;  // the four orientations before AutoRotation
-  int m_width { 1280 };
-  int m_height { 720 };
-  bool m_fullscreen { false };
-  Orientation m_orientation { Orientation::LandscapeLeft };
-  bool m_rotation_allowed[kTurnable] { false, false, true, true };
-  bool m_never_sleep { false };
-  int m_resolution_requests { 0 };
+  int m_width = 1280;
+  int m_height = 720;
+  bool m_fullscreen = false;
+  Orientation m_orientation = Orientation::LandscapeLeft;
+  bool m_rotation_allowed[kTurnable] = {false, false, true, true};
+  bool m_never_sleep = false;
+  int m_resolution_requests = 0;
 };
 
 // The process's screen: the screens of the system ask it, the window follows it.

@@ -25,7 +25,7 @@ namespace platform {
 // A server reached by host name (or address) and port.
 struct ServerAddress {
   std::string host;
-  int port { 0 };
+  int port = 0;
 
   // "host:port", with an IPv6 address in brackets ("[::1]:8443"), as it goes into an address.
   std::string authority() const;
@@ -36,7 +36,7 @@ enum class HostPlatform { Desktop, Android };
 
 struct AudioOutput {
   enum class Kind { Device, Null, Pcm };
-  Kind kind { Kind::Device };
+  Kind kind = Kind::Device;
   std::string pcm_file;  // the WAV file written when kind is Pcm
 
   std::string text() const;  // "device", "null", "pcm:FILE"
@@ -46,17 +46,17 @@ std::string default_data_folder();   // $XDG_DATA_HOME/estante, else ~/.local/sh
 std::string default_asset_folder();  // packaged/ of the installed or source-tree assets
 
 struct Settings {
-  std::string data_folder { default_data_folder() };
+  std::string data_folder = default_data_folder();
   std::string ca_file;
-  std::string device_root { "/" };
-  HostPlatform platform { HostPlatform::Desktop };
-  std::string application_id { "br.com.orlan.estante" };
-  std::string asset_folder { default_asset_folder() };
+  std::string device_root = "/";
+  HostPlatform platform = HostPlatform::Desktop;
+  std::string application_id = "br.com.orlan.estante";
+  std::string asset_folder = default_asset_folder();
   AudioOutput audio_output;
   // What a device of the school's fleet reports as its operating system (the screens read the
   // Android API level from it).
-  std::string device_description { "Android OS 9 / API-28 (PKQ1.180904.001)" };
-  std::string media_library { "libmpv.so.2" };  // opened at run time, after the first frame
+  std::string device_description = "Android OS 9 / API-28 (PKQ1.180904.001)";
+  std::string media_library = "libmpv.so.2";  // opened at run time, after the first frame
 
   bool android() const { return platform == HostPlatform::Android; }
 

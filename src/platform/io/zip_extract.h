@@ -46,11 +46,11 @@ const char* zip_result_name(int code);
 
 // Counters the extractor updates while it runs; any thread may read them at any time.
 struct ZipCounters {
-  std::atomic<std::int32_t> entries_done{0};
-  std::atomic<std::int32_t> entries_total{0};
-  std::atomic<std::uint64_t> bytes_done{0};   // uncompressed bytes written so far
-  std::atomic<std::uint64_t> bytes_total{0};  // uncompressed size of every entry
-  std::atomic<bool> cancel_requested{false};  // checked between chunks
+  std::atomic<std::int32_t> entries_done = 0;
+  std::atomic<std::int32_t> entries_total = 0;
+  std::atomic<std::uint64_t> bytes_done = 0;   // uncompressed bytes written so far
+  std::atomic<std::uint64_t> bytes_total = 0;  // uncompressed size of every entry
+  std::atomic<bool> cancel_requested = false;  // checked between chunks
 };
 
 // Unpacks every entry of the archive below output_folder (created when missing; a final "/" is
@@ -96,7 +96,7 @@ class ZipExtraction {
   ZipCounters counters_;
   int result_ = ZipResult::Running;  // written by the worker before done_ is set
   std::string error_;
-  std::atomic<bool> done_{false};
+  std::atomic<bool> done_ = false;
   std::thread worker_;
 };
 

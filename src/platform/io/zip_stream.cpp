@@ -77,7 +77,7 @@ class Inflater {
   z_stream& stream() { return stream_; }
 
  private:
-  z_stream stream_{};
+  z_stream stream_ = {};
   bool ready_ = false;
 };
 

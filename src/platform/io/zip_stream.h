@@ -109,13 +109,13 @@ class ZipStream {
   bool markers_ = false;     // under mutex_: the queue holds a Restart or End
   bool flush_ = false;       // under mutex_: take what is queued, however little
   std::vector<std::vector<unsigned char>> spare_;  // under mutex_: emptied items to fill again
-  std::atomic<std::size_t> queued_bytes_{0};
+  std::atomic<std::size_t> queued_bytes_ = 0;
   std::uint64_t fed_ = 0;      // feeding side only
   bool input_ended_ = false;   // feeding side only
   int result_ = ZipResult::Running;  // written by the worker before done_ is set
   std::string error_;
-  std::atomic<bool> failed_{false};
-  std::atomic<bool> done_{false};
+  std::atomic<bool> failed_ = false;
+  std::atomic<bool> done_ = false;
   std::thread worker_;
 };
 

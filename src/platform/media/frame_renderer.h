@@ -49,7 +49,7 @@ class FrameRenderer {
   void copy_out(std::vector<std::uint8_t>& rgba_out) const;
 
   mpv_render_context* context_ = nullptr;
-  std::atomic<bool> update_pending_{true};
+  std::atomic<bool> update_pending_ = true;
   bool frame_waiting_ = false;  // the core has a frame that render() has not drawn yet
   bool frame_aged_ = false;     // ... and it was already waiting at the previous service()
   std::unique_ptr<std::uint8_t[], FreeSurface> surface_;  // rgb0 rows, 64-byte aligned

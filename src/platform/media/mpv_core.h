@@ -97,8 +97,8 @@ class MpvCore {
  public:
   // Shared with libmpv's wake-up callback.
   struct Wakeup {
-    std::atomic<bool> pending{true};   // events wait to be drained
-    std::atomic<bool> awaited{false};  // a wake-up is news for the frame loop
+    std::atomic<bool> pending = true;   // events wait to be drained
+    std::atomic<bool> awaited = false;  // a wake-up is news for the frame loop
   };
 
  private:

@@ -38,7 +38,7 @@ struct Library {
   bool started = false;
   std::shared_future<bool> loaded;
   Api api;
-  std::atomic<const Api*> ready{nullptr};  // set once open, so that a call costs one load
+  std::atomic<const Api*> ready = nullptr;  // set once open, so that a call costs one load
   std::string error;
 };
 

@@ -29,7 +29,7 @@ class Engine {
     std::string assets_dir;  // holds scenes/, templates/, images/
     Clock::Mode clock_mode = Clock::Mode::Real;
     double step_seconds = 1.0 / 60.0;
-    Vec2 screen_size{1280, 720};
+    Vec2 screen_size = {1280, 720};
   };
 
   explicit Engine(Options options);

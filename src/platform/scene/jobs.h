@@ -30,8 +30,8 @@ class Job {
   }
 
  private:
-  T result_{};
-  std::atomic<bool> done_{false};
+  T result_ = {};
+  std::atomic<bool> done_ = false;
 };
 
 namespace detail {

@@ -20,11 +20,11 @@ class Scene;
 // (0,0 top-left; 1,1 bottom-right); position is the offset of the pivot from the anchor point;
 // size is added to the anchored span (with equal anchors it is the plain size).
 struct RectLayout {
-  Vec2 anchor_min{0.5f, 0.5f};
-  Vec2 anchor_max{0.5f, 0.5f};
-  Vec2 pivot{0.5f, 0.5f};
-  Vec2 position{0, 0};
-  Vec2 size{100, 100};
+  Vec2 anchor_min = {0.5f, 0.5f};
+  Vec2 anchor_max = {0.5f, 0.5f};
+  Vec2 pivot = {0.5f, 0.5f};
+  Vec2 position = {0, 0};
+  Vec2 size = {100, 100};
 };
 
 class Object {
@@ -127,9 +127,9 @@ class Object {
   bool has_rect_ = true;
   bool destroying_ = false;
   RectLayout layout_;
-  Vec3 scale_{1, 1, 1};
-  Vec3 rotation_{0, 0, 0};
-  Vec3 plain_position_{0, 0, 0};
+  Vec3 scale_ = {1, 1, 1};
+  Vec3 rotation_ = {0, 0, 0};
+  Vec3 plain_position_ = {0, 0, 0};
   Object* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<Object>> children_;

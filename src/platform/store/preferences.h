@@ -89,8 +89,8 @@ class Preferences {
   bool run_batch(const std::function<void()>& writes);
 
   std::unique_ptr<Database> m_database;
-  int m_batch_depth { 0 };
-  bool m_batch_failed { false };  // a write of the open batch failed: the rest are refused
+  int m_batch_depth = 0;
+  bool m_batch_failed = false;  // a write of the open batch failed: the rest are refused
   std::string m_damage;
 };
 

@@ -88,7 +88,7 @@ class ValueTrack : public Track {
   int size_;
   Read read_;
   Write write_;
-  Values from_{}, to_{}, end_{};
+  Values from_ = {}, to_ = {}, end_ = {};
   Prepare prepare_;
 };
 

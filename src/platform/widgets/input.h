@@ -80,9 +80,9 @@ class InputRouter {
   Engine& engine_;
   Widget* pressed_ = nullptr;
   Object* pressed_object_ = nullptr;
-  Vec2 down_at_{0, 0};
+  Vec2 down_at_ = {0, 0};
   // Where the mouse last was, in logical pixels: the wheel event carries no logical position.
-  Vec2 pointer_at_{0, 0};
+  Vec2 pointer_at_ = {0, 0};
   bool dragged_ = false;
   std::int64_t loads_seen_ = 0;
   double settled_at_ = 0;

@@ -21,9 +21,9 @@ class Layout : public Widget {
 
  private:
   Kind kind_ = Kind::Vertical;
-  Vec2 cell_{200, 200};
-  Vec2 spacing_{10, 10};
-  Vec2 padding_{0, 0};
+  Vec2 cell_ = {200, 200};
+  Vec2 spacing_ = {10, 10};
+  Vec2 padding_ = {0, 0};
   int columns_ = 0;  // grid: 0 fits as many as the width allows
   bool fit_ = true;  // grow the object's size to hold every child
 };
@@ -55,7 +55,7 @@ class ScrollArea : public Widget {
   Object* content_ = nullptr;
   Scrollbar* bar_ = nullptr;
   bool vertical_ = true;
-  Vec2 last_{0, 0};
+  Vec2 last_ = {0, 0};
   int bar_listener_ = 0;
 };
 

@@ -97,7 +97,7 @@ class Renderer {
   void apply_clip();
 
   Mode mode_ = Mode::Headless;
-  Vec2 size_{1280, 720};
+  Vec2 size_ = {1280, 720};
   std::string assets_dir_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

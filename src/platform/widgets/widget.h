@@ -44,7 +44,7 @@ class Widget : public Component {
   void update() override;
 
  protected:
-  Color color_{1, 1, 1, 1};
+  Color color_ = {1, 1, 1, 1};
   bool raycast_target_ = true;
 
  private:

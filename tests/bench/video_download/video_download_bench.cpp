@@ -105,7 +105,7 @@ class Medidor {
 
  private:
   test_support::TestWorld& w_;
-  relogio::time_point ultimo_inicio_{}, fim_desenho_{};
+  relogio::time_point ultimo_inicio_ = {}, fim_desenho_ = {};
   double maior_intervalo_ = 0;
   double ultimo_custo_ = 0;
 };

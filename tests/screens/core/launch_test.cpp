@@ -22,7 +22,7 @@ class Launch : public ::testing::Test {
   bool introduction_shown() { return w.find("GOCanvas")->active_in_hierarchy(); }
 
   core_test::HostAssets assets;
-  test_support::TestWorld w{assets.config()};
+  test_support::TestWorld w = test_support::TestWorld(assets.config());
 };
 
 TEST_F(Launch, FreshInstallLoadsTheRecordsAsksOnceAndShowsTheIntroduction) {

@@ -41,7 +41,7 @@ class Messages : public ::testing::Test {
   bool present(const char* name) { return w.find(name) != nullptr; }
 
   core_test::HostAssets assets;
-  test_support::TestWorld w{assets.config()};
+  test_support::TestWorld w = test_support::TestWorld(assets.config());
 };
 
 TEST_F(Messages, StackedBoxesCloseIndependently) {

@@ -28,7 +28,7 @@ class Routing : public ::testing::Test {
   }
 
   core_test::HostAssets assets;
-  test_support::TestWorld w{assets.config()};
+  test_support::TestWorld w = test_support::TestWorld(assets.config());
 };
 
 TEST_F(Routing, RoutesByLoginAndMediaTypeOnceTheVersionRequestHasFailed) {
