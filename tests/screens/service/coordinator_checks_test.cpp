@@ -11,6 +11,7 @@
 #include "core/ControleMensagem.h"
 #include "platform/scene/engine.h"
 #include "platform/store/preferences.h"
+#include "platform/widgets/input.h"
 #include "screens/service/service_screen.h"
 #include "service/ChecagemCoordenador.h"
 #include "service/VerificaUsuario.h"
@@ -300,6 +301,15 @@ TEST_F(CoordinatorChecks, BackButtons) {
   load_on_top("telaSenhaLoginVideo");
   ASSERT_TRUE(w().tap("BotaoVoltar"));
   EXPECT_FALSE(w().loaded("telaSenhaLoginVideo"));
+  EXPECT_EQ(CatalogoFalso::chamadas, 0);
+
+  // Escape leaves the video login as its back button does, over the same catalogue.
+  load_on_top("telaSenhaLoginVideo");
+  w().settle_taps();
+  ASSERT_TRUE(w().input().key_escape());
+  w().frame();
+  EXPECT_FALSE(w().loaded("telaSenhaLoginVideo"));
+  EXPECT_TRUE(w().loaded("telaVideos"));
   EXPECT_EQ(CatalogoFalso::chamadas, 0);
 }
 

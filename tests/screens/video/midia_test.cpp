@@ -142,6 +142,10 @@ TEST_F(Midia, WidgetsQueSeguemOTipoDeMidia) {
     EXPECT_EQ(l->color(), tipo == Estaticos::VIDEO ? platform::Color::rgb255(0, 0, 255) : platform::Color::rgb255(255, 0, 0));
     EXPECT_EQ(w().find("Some0") == nullptr, tipo == Estaticos::AUDIO);
     EXPECT_EQ(w().find("Some1") == nullptr, tipo == Estaticos::VIDEO);
+
+    // The download screen says what it downloads.
+    abre("download");
+    EXPECT_EQ(texto("Topo/Titulo"), tipo == Estaticos::VIDEO ? "Baixar vídeos" : "Baixar livros");
   }
 }
 
