@@ -37,6 +37,15 @@ TestWorld::TestWorld(Config config) : config_(std::move(config)) {
   settings_.host.device_root = temp_.file("device");
   settings_.host.asset_folder = config_.assets_dir + "/packaged";
   settings_.host.audio_output.kind = platform::AudioOutput::Kind::Null;
+  // As the player does with its settings' output, unless the test chose one: the media players
+  // made without an output of their own (the video screens') then play to it too, instead of
+  // trying the machine's sound devices.
+  output_before_ = platform::media::default_output();
+  if (output_before_.kind == platform::media::MediaOutput::Kind::Device) {
+    platform::media::MediaOutput silent;
+    silent.kind = platform::media::MediaOutput::Kind::Null;
+    platform::media::set_default_output(silent);
+  }
   std::filesystem::create_directories(settings_.host.data_folder);
   std::filesystem::create_directories(settings_.host.device_root);
   app::open_stores(runtime_, settings_.host.data_folder);
@@ -64,6 +73,7 @@ TestWorld::~TestWorld() {
   runtime_.engine->scenes().clear();
   runtime_.engine->settle();
   if (config_.sdl_events) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  platform::media::set_default_output(output_before_);
 }
 
 void TestWorld::use_http(const platform::net::HttpOptions& options) {

@@ -15,6 +15,7 @@
 #include "app/player_settings.h"
 #include "app/runtime.h"
 #include "platform/host/settings.h"
+#include "platform/media/output.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 
@@ -96,6 +97,7 @@ class TestWorld {
 
   Config config_;
   TempDir temp_;
+  platform::media::MediaOutput output_before_;  // the media's default output, put back at the end
   app::PlayerSettings settings_;
   platform::net::HttpOptions http_options_;
   app::Runtime runtime_;
