@@ -119,7 +119,8 @@ TEST_F(PlayerCatalogo, PreparedItShowsTitleTotalTimeAndVolumeAndWaitsForPlay) {
   p()->PlayVideo();  // a second play before a pause
   EXPECT_EQ(p()->running_tasks(), tarefas);
   ASSERT_TRUE(avanca_o_clipe());
-  EXPECT_GT(w().find("BarraVideo")->get<platform::Image>()->fill_amount(), 0.f);
+  // The bar takes the position in its own update, which may come a frame after the clock moved.
+  EXPECT_TRUE(ate([&] { return w().find("BarraVideo")->get<platform::Image>()->fill_amount() > 0.f; }));
 
   ASSERT_TRUE(w().tap("BtnPlayPause1"));  // pause
   EXPECT_FALSE(p()->tocandoVideo);
