@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/host/log.h"
 #include "platform/io/picture_codec.h"
@@ -20,20 +21,23 @@
 namespace platform {
 namespace {
 
+// The font file fontconfig matches for the pattern ("" where none matches). The lookup loads a
+// configuration of its own and destroys it after: the default one (FcInit) would stay allocated
+// until FcFini, which the player cannot call while libmpv may still use fontconfig.
 std::string find_font(const char* pattern) {
   std::string path;
-  if (!FcInit()) return path;
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
+  std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), FcConfigDestroy);
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> wanted(
+      FcNameParse(reinterpret_cast<const FcChar8*>(pattern)), FcPatternDestroy);
+  if (!config || !wanted) return path;
+  FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+  FcDefaultSubstitute(wanted.get());
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, p, &result);
-  if (match) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) path = reinterpret_cast<char*>(file);
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(p);
+  std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(FcFontMatch(config.get(), wanted.get(), &result),
+                                                                FcPatternDestroy);
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match.get(), FC_FILE, 0, &file) == FcResultMatch)
+    path = reinterpret_cast<char*>(file);
   return path;
 }
 
