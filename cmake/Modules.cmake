@@ -12,6 +12,15 @@ function(estante_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The sanitizers' options for every test of this build, set in ctest's own environment (a test's
+# ENVIRONMENT property cannot hold more than one variable through gtest_discover_tests).
+if(ESTANTE_SANITIZE)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/sanitizer_test_environment.cmake.in
+    ${CMAKE_BINARY_DIR}/sanitizer_test_environment.cmake @ONLY)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_BINARY_DIR}/sanitizer_test_environment.cmake)
+endif()
+
 # estante_test(NAME SOURCES a_test.cpp DEPS lib1)
 # A GoogleTest binary registered with ctest; tests find the project through ESTANTE_SOURCE_DIR.
 function(estante_test name)
