@@ -63,11 +63,15 @@ class UmaVezPorQuadro {
   std::int64_t quadro_ = -1;
 };
 
+// Shared by every control of the screen; SimpleZipDownloader::reset() puts them back.
+UmaVezPorQuadro g_quadro_das_marcas;
+UmaVezPorQuadro g_quadro_do_comeco;
+bool g_comeca = false;  // this frame's "ComecaDownload" flag, until a control takes it
+
 // Every opening of the screen clears all ticks: once per frame in which controls start, and
 // keys already at 0 are left alone.
 void zera_marcas(const core::Tela& tela) {
-  static UmaVezPorQuadro quadro;
-  if (!quadro.primeira(tela)) return;
+  if (!g_quadro_das_marcas.primeira(tela)) return;
   // One transaction for the 101 keys of a first opening.
   platform::store::Preferences* prefs = tela.engine()->services().prefs;
   if (!prefs) return;
@@ -156,12 +160,10 @@ void SimpleZipDownloader::start() {
 
 // The first control to see the flag takes it; the others see it cleared.
 void SimpleZipDownloader::update() {
-  static UmaVezPorQuadro quadro;
-  static bool comeca = false;
   core::Tela tela(*this);
-  if (quadro.primeira(tela)) comeca = tela.le(chaves::ComecaDownload) == "S";
-  if (!comeca) return;
-  comeca = false;
+  if (g_quadro_do_comeco.primeira(tela)) g_comeca = tela.le(chaves::ComecaDownload) == "S";
+  if (!g_comeca) return;
+  g_comeca = false;
   tela.grava(chaves::ComecaDownload, "N");
   ComecaDownload();
 }
@@ -460,4 +462,7 @@ void SimpleZipDownloader::reset() {
   versoes = {"1", "2"};
   vAtual = {"1", "2"};
   vMudada.clear();
+  g_quadro_das_marcas = {};
+  g_quadro_do_comeco = {};
+  g_comeca = false;
 }

@@ -6,6 +6,7 @@
 #include "content/TamanhoLivro.h"
 #include "content/instalacao.h"
 #include "content/newTelaLivro.h"
+#include "core/estado.h"
 #include "content/tamanhos.h"
 #include "core/estado.h"
 #include "core/kit.h"
@@ -34,6 +35,11 @@ void register_content(platform::ComponentRegistry& registry) {
   registry.add<newTelaLivro>();
   registry.add<BaixaCapa>();
   registry.add<SimpleZipDownloader>();
+  core::registra_reinicio("content", [] {
+    SimpleZipDownloader::reset();
+    newTelaLivro::emerson.clear();
+    newTelaLivro::vAtualS.clear();
+  });
   registry.add<TamanhoLivro>();
   core::adicionar_conversao_de_lancamento("trocas", [] {
     if (platform::Engine* engine = platform::Engine::current())

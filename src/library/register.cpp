@@ -10,6 +10,7 @@
 #include "library/telaLivros.h"
 #include "library/telaPlay.h"
 #include "library/telaProva.h"
+#include "core/estado.h"
 #include "platform/scene/registry.h"
 
 void register_library(platform::ComponentRegistry& registry) {
@@ -24,4 +25,5 @@ void register_library(platform::ComponentRegistry& registry) {
   registry.add<telaPlay>();
   registry.add<MusicSpectrumController>();
   registry.add<Spectrum>();
+  core::registra_reinicio("library", [] { telaPlay::path = "./"; });
 }

@@ -1,5 +1,6 @@
 #include "removal/register.h"
 
+#include "core/estado.h"
 #include "platform/scene/registry.h"
 #include "removal/ExcluirListaLivro.h"
 #include "removal/SelecionaExcluir.h"
@@ -11,4 +12,5 @@ void register_removal(platform::ComponentRegistry& registry) {
   registry.add<ExcluirListaLivro>();
   registry.add<SelecionaExcluir>();
   registry.add<TiraSeLoly>();
+  core::registra_reinicio("removal", [] { ExcluirListaLivro::reset(); });
 }

@@ -1,5 +1,6 @@
 #include "video/register.h"
 
+#include "core/estado.h"
 #include "platform/scene/registry.h"
 #include "video/AbreEscolhaMidia.h"
 #include "video/CapaBtnVideo.h"
@@ -20,4 +21,5 @@ void register_video(platform::ComponentRegistry& registry) {
   registry.add<CapaBtnVideo>();
   registry.add<Player_Video>();
   registry.add<PlayerVideo>();
+  core::registra_reinicio("video", [] { DownloadVideo::reset(); });
 }

@@ -18,7 +18,6 @@
 #include "platform/store/preferences.h"
 #include "platform/widgets/input.h"
 #include "platform/widgets/renderer.h"
-#include "removal/ExcluirListaLivro.h"
 #include "screens/removal/desenho_remocao.h"
 #include "world/test_world.h"
 
@@ -71,7 +70,6 @@ bool estante_pronta(test_support::TestWorld& w, std::size_t capas) {
 // One removal; a negative figure when it did not end on the reloaded shelf.
 double uma_remocao(const remocao_teste::AssetsComRemocao& assets) {
   reset_static_state();
-  ExcluirListaLivro::reset();
   test_support::TestWorld::Config config;
   config.assets_dir = assets.pasta();
   config.renderer = true;

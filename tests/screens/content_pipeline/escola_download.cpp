@@ -18,7 +18,6 @@
 #include "school-server/hostile_archive.h"
 #include "school-server/passwords.h"
 #include "school/school_media.h"
-#include "service/LivrosZelvo.h"
 
 namespace escola {
 
@@ -240,8 +239,6 @@ std::string raiz(const test_support::TestWorld& w) { return w.root() + "/armazen
 
 std::unique_ptr<test_support::TestWorld> mundo(EscolaDownload& escola, const std::string& assets) {
   reset_static_state();
-  SimpleZipDownloader::reset();
-  LivrosZelvo::Livros.clear();
   test_support::TestWorld::Config config;
   config.assets_dir = assets;
   config.ca_file = escola.ca_file();

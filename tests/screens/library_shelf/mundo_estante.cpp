@@ -15,7 +15,6 @@
 #include "platform/widgets/input.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/widget.h"
-#include "service/LivrosZelvo.h"
 #include "service/senha_adm.h"
 
 namespace estante_teste {
@@ -38,7 +37,6 @@ int porta_fechada() {
 
 void MundoEstante::SetUp() {
   reset_static_state();
-  LivrosZelvo::Livros.clear();
   service::define_custo_hash(service::CustoHash::Minimo);
   w_ = std::make_unique<test_support::TestWorld>();
   int porta = porta_fechada();

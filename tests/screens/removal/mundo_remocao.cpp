@@ -11,8 +11,6 @@
 #include "platform/widgets/controls.h"
 #include "platform/widgets/input.h"
 #include "platform/widgets/widget.h"
-#include "removal/ExcluirListaLivro.h"
-#include "service/LivrosZelvo.h"
 #include "service/senha_adm.h"
 
 namespace remocao_teste {
@@ -23,8 +21,6 @@ void MundoRemocao::TearDownTestSuite() { escola_.reset(); }
 
 void MundoRemocao::SetUp() {
   reset_static_state();
-  ExcluirListaLivro::reset();
-  LivrosZelvo::Livros.clear();
   service::define_custo_hash(service::CustoHash::Minimo);
   test_support::TestWorld::Config config;
   config.assets_dir = assets_.pasta();
@@ -38,7 +34,6 @@ void MundoRemocao::SetUp() {
 void MundoRemocao::TearDown() {
   w_.reset();
   reset_static_state();
-  ExcluirListaLivro::reset();
 }
 
 std::string MundoRemocao::raiz() const { return w_->root() + "/conteudo/Orlan Audios/"; }

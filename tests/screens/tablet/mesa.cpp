@@ -9,7 +9,6 @@
 #include "platform/store/preferences.h"
 #include "platform/widgets/renderer.h"
 #include "school/school_fixture.h"
-#include "service/LivrosZelvo.h"
 #include "service/senha_adm.h"
 #include "world/loopback.h"
 
@@ -29,7 +28,6 @@ SDL_Event botao_do_mouse(Uint32 tipo, platform::Vec2 p) {
 void Mesa::abre(const school_fixture::SchoolFixture* escola) {
   w_.reset();
   reset_static_state();
-  LivrosZelvo::Livros.clear();
   service::define_custo_hash(service::CustoHash::Minimo);
   test_support::TestWorld::Config c;
   c.renderer = true;

@@ -18,7 +18,6 @@ void MundoVideo::TearDownTestSuite() { escola_.reset(); }
 
 void MundoVideo::SetUp() {
   reset_static_state();
-  DownloadVideo::reset();
   escola_->clear_faults();
   w_ = std::make_unique<test_support::TestWorld>(escola_->world_config());
   escola_->point(*w_);
@@ -29,7 +28,7 @@ void MundoVideo::SetUp() {
 
 void MundoVideo::TearDown() {
   w_.reset();
-  DownloadVideo::reset();
+  reset_static_state();
 }
 
 std::string MundoVideo::raiz() const { return w_->root() + "/Orlan Audios/"; }
