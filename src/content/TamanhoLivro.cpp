@@ -12,17 +12,31 @@
 #include "platform/scene/jobs.h"
 #include "platform/scene/object.h"
 
+namespace {
+
+// Every button of a screen reads the same list: it is split once, while its text stays the same.
+const std::vector<std::string>& versoes_do_aparelho(const std::string& texto) {
+  static std::string lido;
+  static std::vector<std::string> versoes;
+  if (texto != lido || versoes.empty()) {
+    lido = texto;
+    versoes = content::divide_versoes(texto);
+  }
+  return versoes;
+}
+
+}  // namespace
+
 void TamanhoLivro::describe(platform::Fields& f) { f.object("Faixa", Faixa); }
 
 void TamanhoLivro::start() {
   mostra("");
-  platform::Object* botao = object().parent();
-  auto* controle = botao ? botao->get<SimpleZipDownloader>() : nullptr;
+  auto* controle = object().get<SimpleZipDownloader>();
   if (!controle || Estaticos::TIPOdeMIDIA() == Estaticos::VIDEO) return;
   core::Tela tela(*this);
   const int id = controle->id;
   const std::string raiz = tela.le(chaves::CaminhoEscolhido);
-  const std::vector<std::string> versoes = content::divide_versoes(tela.le(chaves::versoesUsuario));
+  const std::vector<std::string>& versoes = versoes_do_aparelho(tela.le(chaves::versoesUsuario));
   const bool tem_versao = content::indice_valido(id, versoes.size()) && versoes[static_cast<std::size_t>(id)] != "0";
   if (raiz.empty() || !tem_versao ||
       !platform::files::is_directory(content::junta_caminho(raiz, "modulo" + std::to_string(id)))) {

@@ -1,7 +1,7 @@
 #pragma once
 // The band of a book button of the download screen that tells the space the downloaded book
-// takes on the device ("312,4 MB"), shown only for a book held. It sits on a child of the button
-// and reads the book from the button's download control. The size is measured on the job
+// takes on the device ("312,4 MB"), shown only for a book held. It sits on the button beside its
+// download control, whose book it reads. The size is measured on the job
 // runner, never in a frame, and kept with the book's version (content/tamanhos.h).
 
 #include <string>

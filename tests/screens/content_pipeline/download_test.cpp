@@ -228,7 +228,7 @@ TEST_F(BaixaLivros, CadaLivroBaixadoMostraOEspacoQueOcupa) {
   w_.reset();
   w_ = escola::mundo(*escola_, "");
   auto tamanho = [&](int id) {  // what the book's band reads, "" while it is hidden
-    platform::Object* faixa = livro(id)->child("Tamanho")->child("Faixa");
+    platform::Object* faixa = livro(id)->child("Tamanho");
     return faixa->active_self() ? faixa->get<platform::Label>()->text() : std::string();
   };
   auto du = [&](std::vector<std::string> pastas) {
