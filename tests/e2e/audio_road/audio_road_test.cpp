@@ -10,9 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "core/estado.h"
 #include "e2e/audio_road/escola_demo.h"
@@ -67,21 +65,10 @@ class EstradaDoAudio : public testing::Test {
   // Frames in real time, for the parts where the sound runs at its own pace, until the condition
   // holds; the seconds only end a wait that would never end.
   bool ate(const std::function<bool()>& condicao, double segundos = 60) {
-    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
-    while (!condicao()) {
-      if (std::chrono::steady_clock::now() > fim) return false;
-      w().frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return w().run_real_time_until(condicao, segundos);
   }
   // This many frames, each 2 ms after the last at least: a stretch in which a moving sound moves.
-  void quadros(int quantos) {
-    for (int i = 0; i < quantos; ++i) {
-      w().frame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
+  void quadros(int quantos) { w().run_real_frames(quantos); }
   telaPlay& player() { return *w().engine().find_component<telaPlay>(); }
   bool tocando() {
     return ate([&] {

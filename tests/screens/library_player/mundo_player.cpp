@@ -1,11 +1,9 @@
 #include "screens/library_player/mundo_player.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "core/estado.h"
 #include "library/telaPlay.h"
@@ -104,21 +102,10 @@ void MundoPlayer::lista_para_o_player(const std::string& nomes_sons, int clicado
 }
 
 bool MundoPlayer::ate(const std::function<bool()>& condicao, double segundos) {
-  auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
-  while (!condicao()) {
-    if (std::chrono::steady_clock::now() > fim) return false;
-    w().frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
+  return w().run_real_time_until(condicao, segundos);
 }
 
-void MundoPlayer::quadros(int quantos) {
-  for (int i = 0; i < quantos; ++i) {
-    w().frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-}
+void MundoPlayer::quadros(int quantos) { w().run_real_frames(quantos); }
 
 bool MundoPlayer::ativo(const std::string& nome) {
   platform::Object* o = w().find(nome);

@@ -1,6 +1,8 @@
 #include "world/test_world.h"
 
 #include <SDL.h>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -121,6 +123,22 @@ bool TestWorld::run_until(const std::function<bool()>& condition, double seconds
     step();
   }
   return condition();
+}
+
+bool TestWorld::run_real_time_until(const std::function<bool()>& condition, double max_seconds) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    run_real_frames(1);
+  }
+  return true;
+}
+
+void TestWorld::run_real_frames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 // While a transfer runs, a frame starts once the network answers or a frame's time has passed,

@@ -83,6 +83,11 @@ class TestWorld {
   // moves in real time: while a transfer runs, each frame waits for the network up to a frame's
   // time, so the stepped clock stays behind the real one and a slow server gets its time.
   bool run_until(const std::function<bool()>& condition, double seconds);
+  // Frames in real time, each 2 ms after the last at least, for what runs at its own pace (a
+  // sound playing): until the condition holds, or for a number of frames. The seconds only end
+  // a wait that would never end.
+  bool run_real_time_until(const std::function<bool()>& condition, double max_seconds = 60);
+  void run_real_frames(int frames);
 
   // Runs frames while a newly loaded scene still ignores taps.
   void settle_taps();
