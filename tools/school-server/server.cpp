@@ -56,16 +56,21 @@ std::string url_host(const std::string& bind) {
 }
 
 // Request lines carry the path only: the query strings hold passwords and the select key.
-void set_up(httplib::Server& server, const std::string& scheme, bool quiet) {
+void set_up(httplib::Server& server, const std::string& scheme, bool quiet, Traffic& traffic) {
   // Headers and body leave in separate writes; without this each small answer waits for the
   // client's delayed acknowledgement (about 40 ms).
   server.set_tcp_nodelay(true);
-  if (!quiet) {
-    server.set_logger([scheme](const httplib::Request& request, const httplib::Response& response) {
-      platform::log::info("REQUEST ::: " + scheme + " " + request.method + " " + request.path +
-                          " " + std::to_string(response.status));
-    });
-  }
+  server.set_pre_routing_handler([&traffic](const httplib::Request&, httplib::Response&) {
+    traffic.request_received();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // The logger runs once the answer is written.
+  server.set_logger([scheme, quiet, &traffic](const httplib::Request& request, const httplib::Response& response) {
+    if (!quiet)
+      platform::log::info("REQUEST ::: " + scheme + " " + request.method + " " + request.path + " " +
+                          std::to_string(response.status));
+    traffic.request_done();
+  });
   server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
     if (response.body.empty() && response.content_length_ == 0)
       send_text(response, response.status, "erro " + std::to_string(response.status));
@@ -159,8 +164,8 @@ bool SchoolServer::start(std::string* error) {
   if (!s.https->is_valid())
     return fail(error, "cannot load the certificate " + certificate.string());
   s.http = std::make_unique<httplib::Server>();
-  set_up(*s.https, "https", o.quiet);
-  set_up(*s.http, "http", o.quiet);
+  set_up(*s.https, "https", o.quiet, s.traffic);
+  set_up(*s.http, "http", o.quiet, s.traffic);
   add_routes(*s.https, *s.http, *s.context, o.control);
   return listen(error);
 }

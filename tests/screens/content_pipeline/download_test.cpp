@@ -93,11 +93,7 @@ class BaixaLivros : public ::testing::Test {
     ASSERT_TRUE(w_->tap("BTOK"));
     ASSERT_TRUE(espera([&] { return w_->scene() == "download"; }, 10));
   }
-  // The server logs a request once it has answered it, on its own thread.
-  int pedidos(int id) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    return escola_->pedidos_arquivo(id);
-  }
+  int pedidos(int id) { return escola_->pedidos_arquivo(id); }
   std::string versao(int id) { return core::divide(prefs().string("versoesUsuario"), ',').at(id); }
   // The names directly in the content root.
   std::set<std::string> entradas_da_raiz() const {

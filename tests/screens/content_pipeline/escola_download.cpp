@@ -1,11 +1,13 @@
 #include "escola_download.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include <zip.h>
 
@@ -138,6 +140,10 @@ std::string EscolaDownload::livros() {
 std::string EscolaDownload::versoes_servidor() { return "0,0,0,1,0,0,0,4"; }
 
 int EscolaDownload::pedidos_arquivo(int id) const {
+  // The server logs a request once it has answered it, on its own thread: wait for every request
+  // it received to be logged (the limit only ends a wait on a request that never ends).
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!server_->traffic().settled() && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
   std::lock_guard lock(contagem_->mutex);
   auto it = contagem_->pedidos.find(id);
   return it == contagem_->pedidos.end() ? 0 : it->second;
