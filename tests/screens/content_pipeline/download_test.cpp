@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -529,10 +530,13 @@ TEST_P(FalhaAtualizacao, OLivroInstaladoFicaComoEstava) {
   for (const auto& e : fs::recursive_directory_iterator(R() + "modulo7"))
     if (e.is_regular_file()) arquivos.insert(e.path().filename().string());
   EXPECT_EQ(arquivos, (std::set<std::string>{"Faixa antiga.mp3"}));
+  std::ifstream velha(antiga, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(velha), {}), "versao 2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Falhas, FalhaAtualizacao,
-                         ::testing::Values("archive:reset:100000", "archive:swap:truncated", "archive:swap:climb"),
+                         ::testing::Values("archive:reset:100000", "archive:swap:truncated", "archive:swap:climb",
+                                           "archive:swap:corrupt"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            std::string nome = info.param;
                            for (char& c : nome)
