@@ -4,13 +4,8 @@
 // file of its own, so the test reads them once the player is done: the sound of the played tracks
 // must not be silent.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -20,14 +15,12 @@
 #include <vector>
 
 #include "e2e/audio_road/escola_demo.h"
-
-extern char** environ;
+#include "world/player_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kEstante = std::string(ESTANTE_BIN_DIR) + "/estante";
 const std::string kScript = std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/audio_road.txt";
 
 std::string le(const fs::path& arquivo) {
@@ -76,30 +69,12 @@ struct Fim {
   int pico = 0;  // the loudest sample it wrote
 };
 
-// Runs the player to its end, then reads its WAV files.
+// Runs the player to its end in `pasta` (the relative data folder lands there), then reads its
+// WAV files.
 Fim roda(std::vector<std::string> args, const fs::path& pasta, const fs::path& pasta_wav) {
-  args.insert(args.begin(), kEstante);
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  const std::string saida = (pasta / "estante.out").string();
-  posix_spawn_file_actions_t acoes;
-  posix_spawn_file_actions_init(&acoes);
-  posix_spawn_file_actions_addopen(&acoes, 1, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&acoes, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&acoes, pasta.c_str());
-  pid_t pid = -1;
-  Fim fim;
-  if (posix_spawn(&pid, kEstante.c_str(), &acoes, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) fim.codigo = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&acoes);
-  fim.pico = pico_da_pasta(pasta_wav);
-  fim.saida = le(saida);
-  return fim;
+  const test_support::Finished fim =
+      test_support::run_player(std::move(args), pasta.string(), test_support::WorkingFolder::Given);
+  return {fim.exit_code, fim.output, pico_da_pasta(pasta_wav)};
 }
 
 TEST(EstradaDoAudioScript, OPlayerPercorreAEstradaEOSomNaoEMudo) {

@@ -17,7 +17,7 @@ namespace test_support {
 namespace {
 
 Finished spawn(const std::string& program, std::vector<std::string> args, const std::string& folder,
-               bool in_folder) {
+               WorkingFolder working) {
   args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -27,7 +27,7 @@ Finished spawn(const std::string& program, std::vector<std::string> args, const 
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  if (in_folder) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  if (working == WorkingFolder::Given) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = -1;
   Finished r;
   if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
@@ -46,12 +46,12 @@ Finished spawn(const std::string& program, std::vector<std::string> args, const 
 
 }  // namespace
 
-Finished run_player(std::vector<std::string> args, const std::string& folder) {
-  return spawn(std::string(ESTANTE_BIN_DIR) + "/estante", std::move(args), folder, false);
+Finished run_player(std::vector<std::string> args, const std::string& folder, WorkingFolder working) {
+  return spawn(std::string(ESTANTE_BIN_DIR) + "/estante", std::move(args), folder, working);
 }
 
 Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder) {
-  return spawn(program, std::move(args), folder, true);
+  return spawn(program, std::move(args), folder, WorkingFolder::Given);
 }
 
 RunningPlayer::RunningPlayer(std::vector<std::string> args, const std::string& folder) : out_(folder + "/estante.out") {

@@ -14,8 +14,13 @@ struct Finished {
   long peak_kib = 0;   // the most resident memory the process held, in KiB
 };
 
+// Where the process runs: in the test's own working folder, or in the given folder (where
+// relative paths of its arguments then point).
+enum class WorkingFolder { Inherited, Given };
+
 // Runs the player with these arguments to its end; its output goes through a file in `folder`.
-Finished run_player(std::vector<std::string> args, const std::string& folder);
+Finished run_player(std::vector<std::string> args, const std::string& folder,
+                    WorkingFolder working = WorkingFolder::Inherited);
 // Runs another program the same way, with `folder` as its working folder too.
 Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder);
 
