@@ -129,6 +129,13 @@ Usage: school-server --content DIR [options]
                            stall:N       send N body bytes, then hold the connection until the
                                          faults change (then the transfer goes on)
                            reset:N       send N body bytes, then drop the connection
+                           trickle:MS    send the body a byte at a time, MS milliseconds apart
+                           drop:N        one shot: the first answer that reaches byte N of the
+                                         file drops the connection there, then the fault
+                                         clears itself (a resume goes through)
+                           rate:N        send the body at N bytes a second
+                           huge:MIB      send MIB mebibytes of filler in place of the body,
+                                         with no announced length
                            status:CODE   answer with HTTP status CODE
                            no-label      (version, login) a page without the "Label1" marker
                            no-brace      (books) a book-list answer without "{"
