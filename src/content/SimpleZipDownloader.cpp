@@ -359,6 +359,9 @@ platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader:
     InfoTemp& box = caixa();
     core::mostra(box.BoxDownload);
     define_texto(box.TxtPorcentagem, kReconectando);
+    // What arrived is kept: the bar says so while the transfer waits, even when the connection
+    // dropped before the box read any progress.
+    define_barra(box.BarraLoad, pedido->progress());
     co_await platform::seconds(content::espera_retomada(tentativa));
     pedido = pede(de);
   }

@@ -30,6 +30,7 @@
 #include "platform/store/preferences.h"
 #include "platform/widgets/alert.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/image.h"
 #include "platform/widgets/label.h"
 #include "platform/widgets/style.h"
 #include "service/respostas.h"
@@ -417,11 +418,13 @@ TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
     bool reconectando = false;
     bool arquivo_na_raiz = false;
     int desempacotados = 0;  // files in the staging folder while the transfer waited to resume
+    float barra = 1;         // the progress bar's least fill while the transfer waited to resume
     ASSERT_TRUE(espera(
         [&] {
           // The unpacking goes on behind the transfer: looked at all through the wait to resume.
           if (texto("TxtPorcentagem") == SimpleZipDownloader::kReconectando) {
             reconectando = true;
+            barra = std::min(barra, w_->find("BarraLoad")->get<platform::Image>()->fill_amount());
             desempacotados = std::max(desempacotados, arquivos_em(R() + ".baixando7"));
           }
           arquivo_na_raiz = arquivo_na_raiz || fs::exists(R() + "modulo7.zip");
@@ -429,6 +432,7 @@ TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
         },
         30));
     EXPECT_TRUE(reconectando);
+    EXPECT_GE(barra, onde - 0.01);  // what arrived before the drop stays on the bar
     // Unpacked as it arrived, the archive itself never written.
     EXPECT_GT(desempacotados, 0);
     EXPECT_FALSE(arquivo_na_raiz);
