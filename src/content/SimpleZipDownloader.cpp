@@ -293,7 +293,10 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
   }
   platform::files::create_directories(docPath);
   const std::string provisoria = content::pasta_provisoria(docPath, livro);
-  platform::files::remove_all(provisoria);  // left by a run that ended mid-extraction
+  if (!content::limpa_provisoria(provisoria)) {
+    falha(kFaltaEspaco, kFaltaEspaco);
+    co_return false;
+  }
   // The archive is unpacked into the staging folder while it arrives.
   std::shared_ptr<platform::ZipStream> extracao = content::inicia_extracao(arquivo, provisoria);
   std::shared_ptr<platform::net::HttpRequest> pedido = co_await transfere(extracao);

@@ -267,6 +267,15 @@ void conclui_trocas(const core::Tela& tela, const std::string& raiz) {
       remove_aos_poucos(raiz, nome);
 }
 
+bool limpa_provisoria(const std::string& provisoria) {
+  if (platform::files::exists(diario_de(provisoria))) {
+    platform::log::error("INSTALAR ::: troca pendente em " + provisoria);
+    return false;
+  }
+  platform::files::remove_all(provisoria);
+  return true;
+}
+
 void descarta(const std::string& arquivo, const std::string& provisoria) {
   platform::files::remove_file(arquivo);
   // A swap that could not be undone keeps its journal, and the old versions in the staging

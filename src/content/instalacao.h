@@ -76,6 +76,11 @@ void conclui_trocas(const core::Tela& tela, const std::string& raiz);
 // then as they were.
 bool instala(const core::Tela& tela, const std::string& provisoria, const std::string& raiz, const Registro& registro);
 
+// Empties the staging folder for a new download of its book, left by a run that ended
+// mid-extraction. False (logged), with the folder untouched, while a swap that could not be undone
+// keeps its journal there: the folder then holds the old versions, which the next start settles.
+bool limpa_provisoria(const std::string& provisoria);
+
 // Removes what a failed download of a book wrote: its archive file and its provisional folder,
 // unless a swap that could not be undone left its journal there.
 void descarta(const std::string& arquivo, const std::string& provisoria);

@@ -168,4 +168,16 @@ TEST_F(TrocaDeLivro, UmaTrocaQueNaoPodeTerminarVoltaInteiraAVersaoVelha) {
   }
 }
 
+// A new download of the book never empties a staging folder whose swap could not be undone: it
+// holds the old versions until the next start settles its journal. Without a journal the folder
+// is what a download cut short left, and goes.
+TEST_F(TrocaDeLivro, UmNovoDownloadNaoApagaAsVersoesVelhasDeUmaTrocaPendente) {
+  std::ofstream(provisoria_ + ".troca") << "pendente";
+  EXPECT_FALSE(content::limpa_provisoria(provisoria_));
+  EXPECT_EQ(le(provisoria_), kNova);
+  fs::remove(provisoria_ + ".troca");
+  EXPECT_TRUE(content::limpa_provisoria(provisoria_));
+  EXPECT_FALSE(fs::exists(provisoria_));
+}
+
 }  // namespace
