@@ -45,14 +45,28 @@ echo "curl_unzip_300mb_ms: $curl_unzip_ms ms"
 awk -v p="$pipeline_ms" -v c="$curl_unzip_ms" 'BEGIN { printf "pipeline_ratio: %.2f x\n", p / c }'
 
 # `curl -o` alone of the same archive: what the pipeline would take with the unpacking hidden
-# under the transfer.
-mkdir -p "$work/curl"
-start="$(now_ms)"
-curl -s -o "$work/curl/modulo$book.zip" --cacert "$ca" "$url"
-curl_only_ms=$(( $(now_ms) - start ))
-archive_bytes="$(stat -c %s "$work/curl/modulo$book.zip")"
-rm -rf "$work/curl"
-awk -v p="$pipeline_ms" -v c="$curl_only_ms" 'BEGIN { printf "pipeline_vs_curl_only_ratio: %.2f x\n", p / c }'
+# under the transfer. One sample of each swings with the machine's load, so the ratio is the
+# median of five rounds, the pipeline and curl going first in turn, each on a fresh folder.
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+curl_once() {
+  mkdir -p "$work/curl"
+  local t0; t0="$(now_ms)"
+  curl -s -o "$work/curl/modulo$book.zip" --cacert "$ca" "$url"
+  echo $(( $(now_ms) - t0 )) >> "$work/curl-only"
+  archive_bytes="$(stat -c %s "$work/curl/modulo$book.zip")"
+  rm -rf "$work/curl"
+}
+pipeline_once() {
+  "$bin_dir/download_pipeline_bench" --port "$port" --ca "$ca" --work "$work/round" --book "$book" \
+    --tracks 300 --label 300mb 2> "$work/bench-err" | sed -n 's/^pipeline_300mb_ms: \([0-9.]*\) ms$/\1/p' \
+    >> "$work/pipeline-only" || { cat "$work/bench-err" >&2; exit 1; }
+  rm -rf "$work/round"
+}
+for round in 1 2 3 4 5; do
+  if (( round % 2 )); then curl_once; pipeline_once; else pipeline_once; curl_once; fi
+done
+awk -v p="$(median < "$work/pipeline-only")" -v c="$(median < "$work/curl-only")" \
+  'BEGIN { printf "pipeline_vs_curl_only_ratio: %.2f x\n", p / c }'
 
 # A fresh install onto a loop-mounted ext4 file system: bytes written per byte of content (the
 # file system's lifetime_write_kbytes after sync, before and after) and the peak disk use above
