@@ -3,6 +3,7 @@
 // then once more pumping at 60 frames a second, and the longest single pump() seen.
 #include "platform/net/http.h"
 #include "unit/net/test_server.h"
+#include "support/folder/temp_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -71,7 +72,7 @@ double median(std::vector<double> values) {
 }
 
 // Alternates the two downloaders so both meet the same machine state.
-void compare(const std::string& name, const std::string& url, const std::string& ca_file, const net_test::TempDir& folder) {
+void compare(const std::string& name, const std::string& url, const std::string& ca_file, const test_support::TempFolder& folder) {
   const auto path = folder.file("download.bin");
   std::vector<double> ours, theirs;
   for (int round = 0; round < kRounds; ++round) {
@@ -93,7 +94,7 @@ void compare(const std::string& name, const std::string& url, const std::string&
 
 int main() {
   const std::string body(kSize, 'e');
-  net_test::TempDir folder;
+  test_support::TempFolder folder;
 
   net_test::TestServer plain;
   serve_body(plain, body);

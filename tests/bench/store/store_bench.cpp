@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "platform/store/preferences.h"
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 using platform::store::Preferences;
 
 static void prefs_101_int_writes(benchmark::State& state) {
-  estante::testing::TempFolder temp;
-  auto store = Preferences::open(temp / "preferences.db");
+  test_support::TempFolder temp;
+  auto store = Preferences::open(temp.file("preferences.db"));
   if (!store) {
     state.SkipWithError("the store did not open");
     return;

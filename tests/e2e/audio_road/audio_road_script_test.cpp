@@ -80,7 +80,7 @@ Fim roda(std::vector<std::string> args, const fs::path& pasta, const fs::path& p
 TEST(EstradaDoAudioScript, OPlayerPercorreAEstradaEOSomNaoEMudo) {
   estrada::EscolaDemo escola;
   ASSERT_TRUE(escola.ok()) << escola.erro();
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const fs::path pasta_wav = temp.file("som");
   fs::create_directories(pasta_wav);
   const std::string servidor = "127.0.0.1:" + std::to_string(escola.https_port());

@@ -29,7 +29,7 @@ class EscolaDemo {
   void aponta(test_support::TestWorld& w) const;
 
  private:
-  test_support::TempDir pasta_;
+  test_support::TempFolder pasta_;
   std::unique_ptr<school_server::SchoolServer> server_;
   std::string erro_;
 };

@@ -31,7 +31,7 @@ std::vector<std::string> split(const std::string& text, char sep) {
 
 TEST(DownloadRoadScript, TwoTickedBooksReachTheContentRootAndTheirVersions) {
   school_fixture::SchoolFixture school;
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const std::string data = temp.file("data");
   const std::string shots = temp.file("shots");
   fs::create_directories(shots);

@@ -115,7 +115,7 @@ class KilledUpdate : public ::testing::Test {
   }
 
   school_fixture::SchoolFixture school_;
-  test_support::TempDir temp_;
+  test_support::TempFolder temp_;
   std::string data_;
   std::string root_;
   std::string saved_;

@@ -19,7 +19,7 @@ using test_support::Finished;
 
 TEST(FreshInstallScript, ThePlayerWalksTheRoadAndStoresWhatItWrote) {
   school_fixture::SchoolFixture school;
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const std::string data = temp.file("data");
   const std::string server = "127.0.0.1:" + std::to_string(school.https_port());
   Finished road = test_support::run_player({"--headless", "--fast-clock", "--data-dir", data, "--audio-out", "null",

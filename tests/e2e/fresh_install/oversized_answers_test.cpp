@@ -20,7 +20,7 @@ const std::string kScript = std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/oversi
 TEST(OversizedAnswers, ThePlayerStaysSmallAndEachRouteFailsAsAConnection) {
   school_fixture::SchoolFixture school;
   for (const char* fault : {"version:huge:1024", "login:huge:1024"}) school.set_fault(fault);
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const std::string data = temp.file("data");
   const std::string server = "127.0.0.1:" + std::to_string(school.https_port());
   test_support::Finished road = test_support::run_player(

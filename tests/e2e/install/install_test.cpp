@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using test_support::Finished;
 
 TEST(Install, TheInstalledPlayerFindsItsAssetsAndWalksToTheBookshelf) {
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const std::string prefix = temp.file("prefix");
   Finished install = test_support::run_program(
       "cmake", {"--install", ESTANTE_BUILD_DIR, "--prefix", prefix, "--component", "player"}, temp.path());

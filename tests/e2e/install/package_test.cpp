@@ -22,7 +22,7 @@ TEST(Package, ThePlayersDebHoldsItsFilesAndNamesItsDependencies) {
 #ifdef ESTANTE_SANITIZE_BUILD
   GTEST_SKIP() << "packages are built from the release build";
 #endif
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   Finished cpack = test_support::run_program(
       "cpack", {"-G", "DEB", "-B", temp.path(), "--config", std::string(ESTANTE_BUILD_DIR) + "/CPackConfig.cmake"},
       temp.path());

@@ -129,7 +129,7 @@ double fracao_diferente(const Area& a, const Area& b) {
 TEST(EstradaDoVideoScript, DoCatalogoAImagemQueSeMoveEAoSom) {
   estrada::EscolaDemo escola;
   ASSERT_TRUE(escola.ok()) << escola.erro();
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const fs::path som = temp.file("som");
   const fs::path fotos = temp.file("fotos");
   fs::create_directories(som);
@@ -169,7 +169,7 @@ TEST(EstradaDoVideoScript, DoCatalogoAImagemQueSeMoveEAoSom) {
 TEST(EstradaDoVideoScript, AsLicoesAbremOVideoNoPlayerSimplesNoModoDoAparelho) {
   estrada::EscolaDemo escola;
   ASSERT_TRUE(escola.ok()) << escola.erro();
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const std::string data = temp.file("data");
   const std::string licao = data + "/Online/modulov1/Apresentação.mp4";
   fs::create_directories(temp.file("fotos"));

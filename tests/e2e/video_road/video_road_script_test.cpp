@@ -56,7 +56,7 @@ class VideoRoad : public ::testing::Test {
   std::string video(const std::string& relativo) const { return data() + "/Orlan Videos/Inglês 1/" + relativo; }
 
   school_fixture::SchoolFixture school;
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
 };
 
 TEST_F(VideoRoad, OneVideoDownloadedPlayedAskedForOnceAndRemoved) {

@@ -26,7 +26,7 @@ class AssetsDeTeste {
   void cena_vazia(const std::string& nome);
 
  private:
-  test_support::TempDir pasta_;
+  test_support::TempFolder pasta_;
 };
 
 // A world for `school` (its servers, CA and select key), with the static state of a new launch.

@@ -39,7 +39,7 @@ class EscolaDownload {
   void sem_falhas();
 
  private:
-  test_support::TempDir pasta_;
+  test_support::TempFolder pasta_;
   std::unique_ptr<school_server::SchoolServer> server_;
   int observador_ = 0;
   struct Contagem;
@@ -55,7 +55,7 @@ class Designs {
   const std::string& pasta() const { return pasta_.path(); }
 
  private:
-  test_support::TempDir pasta_;
+  test_support::TempFolder pasta_;
 };
 
 // A world for the school, with the static state of a new launch, a content root below its

@@ -17,7 +17,7 @@ class HostAssets {
   test_support::TestWorld::Config config() const;
 
  private:
-  test_support::TempDir temp_;
+  test_support::TempFolder temp_;
   std::string dir_;
 };
 

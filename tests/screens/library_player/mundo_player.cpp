@@ -20,7 +20,7 @@ namespace {
 
 // The tones, made once per process in a folder that goes away at exit.
 struct Tons {
-  test_support::TempDir pasta;
+  test_support::TempFolder pasta;
   fs::path ogg = pasta.file("tom.ogg"), mp3 = pasta.file("tom.mp3");
   Tons() {
     const std::string tom = "ffmpeg -nostdin -y -loglevel error -f lavfi -i sine=frequency=440:duration=4 ";

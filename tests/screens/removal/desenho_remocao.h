@@ -18,7 +18,7 @@ class AssetsComRemocao {
   void cena(const std::string& nome, const std::string& json);
 
  private:
-  test_support::TempDir pasta_;
+  test_support::TempFolder pasta_;
 };
 
 }  // namespace remocao_teste

@@ -14,7 +14,7 @@ TEST(SchoolFixture, ServesItsContentOverTls) {
   platform::net::HttpOptions options;
   options.ca_file = school.ca_file();
   platform::net::HttpClient http(options);
-  test_support::TempDir dir;
+  test_support::TempFolder dir;
 
   auto archive = http.download_to_file(school.https("/zelvoorlannew/sounds/AudiosPlayer/modulo1.zip"), dir.file("m1.zip"));
   auto cover = http.get_picture(school.https("/zelvoorlannew/images/capa1.jpg"));

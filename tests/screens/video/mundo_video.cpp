@@ -35,7 +35,7 @@ std::string MundoVideo::raiz() const { return w_->root() + "/Orlan Audios/"; }
 std::string MundoVideo::raiz_video() const { return w_->root() + "/Orlan Videos/"; }
 
 void MundoVideo::catalogo(const std::string& id, const std::string& json) {
-  if (!empacotados_) empacotados_ = std::make_unique<test_support::TempDir>();
+  if (!empacotados_) empacotados_ = std::make_unique<test_support::TempFolder>();
   std::ofstream(empacotados_->file(id + ".json"), std::ios::binary) << json;
   w_->settings().asset_folder = empacotados_->path();
 }

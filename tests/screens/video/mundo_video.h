@@ -60,7 +60,7 @@ class MundoVideo : public ::testing::Test {
  private:
   static inline std::unique_ptr<school_fixture::SchoolFixture> escola_;
   std::unique_ptr<test_support::TestWorld> w_;
-  std::unique_ptr<test_support::TempDir> empacotados_;
+  std::unique_ptr<test_support::TempFolder> empacotados_;
 };
 
 }  // namespace video_teste

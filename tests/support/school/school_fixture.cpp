@@ -58,7 +58,7 @@ void write_content(const fs::path& dir, const detail::MediaPool& media) {
 }  // namespace
 
 struct SchoolFixture::State {
-  test_support::TempDir dir;
+  test_support::TempFolder dir;
   std::string content;
   bool playable = false;
   std::unique_ptr<school_server::SchoolServer> server;

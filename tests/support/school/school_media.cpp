@@ -22,7 +22,7 @@ bool run_ffmpeg(const std::string& arguments, const fs::path& output) {
 void write_bytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 struct Pool {
-  test_support::TempDir dir;
+  test_support::TempFolder dir;
   MediaPool media;
 
   Pool() {

@@ -19,18 +19,6 @@
 
 namespace test_support {
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/estante-test-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
-
 TestWorld::TestWorld() : TestWorld(Config{}) {}
 
 TestWorld::TestWorld(Config config) : config_(std::move(config)) {

@@ -14,26 +14,13 @@
 
 #include "app/player_settings.h"
 #include "app/runtime.h"
+#include "support/folder/temp_folder.h"
 #include "platform/host/settings.h"
 #include "platform/media/output.h"
 #include "platform/net/http.h"
 #include "platform/scene/engine.h"
 
 namespace test_support {
-
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 class TestWorld {
  public:
@@ -101,7 +88,7 @@ class TestWorld {
   void step();
 
   Config config_;
-  TempDir temp_;
+  TempFolder temp_;
   platform::media::MediaOutput output_before_;  // the media's default output, put back at the end
   app::PlayerSettings settings_;
   platform::net::HttpOptions http_options_;

@@ -105,7 +105,7 @@ class DriverTest : public ::testing::Test {
   std::string assets_path() const { return assets_.path(); }
 
  private:
-  engine_test::TempFolder assets_, work_;
+  test_support::TempFolder assets_, work_;
 };
 
 TEST_F(DriverTest, PreferencesAreSetReadAndDumped) {

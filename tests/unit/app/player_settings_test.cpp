@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 
 std::string write_config(const TempFolder& temp, const std::string& text) {
-  const std::string path = temp / "estante.conf";
+  const std::string path = temp.file("estante.conf");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }

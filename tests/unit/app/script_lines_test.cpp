@@ -49,7 +49,7 @@ class ScriptLinesTest : public widget_test::WidgetFixture {
     return driver.failure();
   }
 
-  engine_test::TempFolder data_;
+  test_support::TempFolder data_;
   std::unique_ptr<platform::store::Preferences> prefs_ = platform::store::Preferences::open(data_.file("prefs.sqlite"));
   int frames_run = 0;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "content/catalogo.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ TEST(Catalogo, FiltroDoModoVideo) {
 
 class PastaTemporaria : public ::testing::Test {
  protected:
-  void SetUp() override {
-    raiz_ = fs::temp_directory_path() / ("estante-catalogo-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(raiz_);
-  }
-  void TearDown() override { fs::remove_all(raiz_); }
   std::string raiz() const { return raiz_.string() + "/"; }
   void cria(const std::string& pasta) {
     fs::create_directories(raiz_ / pasta / "Lição 1");
@@ -53,7 +48,8 @@ class PastaTemporaria : public ::testing::Test {
   }
   bool existe(const std::string& pasta) const { return fs::exists(raiz_ / pasta); }
 
-  fs::path raiz_;
+  test_support::TempFolder pasta_;
+  fs::path raiz_ = pasta_.path();
 };
 
 TEST_F(PastaTemporaria, ModoOnlineApagaAsPastasPelaPosicaoNaLista) {

@@ -14,14 +14,12 @@
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
 #include "platform/store/preferences.h"
+#include "support/folder/temp_folder.h"
 
 class CoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path().string() + "/core-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    prefs_ = platform::store::Preferences::open(dir_ + "/prefs.sqlite");
+    prefs_ = platform::store::Preferences::open(dir_.file("prefs.sqlite"));
     ASSERT_TRUE(prefs_);
     platform::Engine::Options options;
     options.clock_mode = platform::Clock::Mode::Stepped;
@@ -35,15 +33,14 @@ class CoreFixture : public ::testing::Test {
     platform::log::remove_observer(observer_);
     engine_.reset();
     prefs_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   platform::store::Preferences& prefs() { return *prefs_; }
-  const std::string& dir() const { return dir_; }
+  const std::string& dir() const { return dir_.path(); }
   const std::vector<std::string>& log() const { return log_; }
 
  private:
-  std::string dir_;
+  test_support::TempFolder dir_;
   std::unique_ptr<platform::store::Preferences> prefs_;
   std::unique_ptr<platform::Engine> engine_;
   std::vector<std::string> log_;

@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 namespace files = platform::files;
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 
 namespace {
 
@@ -43,11 +43,11 @@ TEST(Files, ListingsKeepTheFileSystemsOrderAndSplitFoldersFromFiles) {
   TempFolder temp;
   // Enough names that a sorted listing and readdir's order differ on any common file system.
   for (int i = 0; i < 40; ++i) {
-    touch(temp / ("faixa" + std::to_string(i * 7 % 40) + ".ogg"));
-    files::create_directories(temp / ("licao" + std::to_string(i * 11 % 40)));
+    touch(temp.file("faixa" + std::to_string(i * 7 % 40) + ".ogg"));
+    files::create_directories(temp.file("licao" + std::to_string(i * 11 % 40)));
   }
-  symlink((temp / "licao1").c_str(), (temp / "link-to-folder").c_str());
-  symlink((temp / "missing").c_str(), (temp / "dangling").c_str());
+  symlink((temp.file("licao1")).c_str(), (temp.file("link-to-folder")).c_str());
+  symlink((temp.file("missing")).c_str(), (temp.file("dangling")).c_str());
 
   auto folders = files::list_directories(temp.path());
   auto plain_files = files::list_files(temp.path());
@@ -64,95 +64,95 @@ TEST(Files, ListingsKeepTheFileSystemsOrderAndSplitFoldersFromFiles) {
 
 TEST(Files, ListingAMissingFolderOrAFileFails) {
   TempFolder temp;
-  touch(temp / "a.txt");
-  EXPECT_FALSE(files::list_files(temp / "missing"));
-  EXPECT_FALSE(files::list_directories(temp / "a.txt"));
+  touch(temp.file("a.txt"));
+  EXPECT_FALSE(files::list_files(temp.file("missing")));
+  EXPECT_FALSE(files::list_directories(temp.file("a.txt")));
 }
 
 TEST(Files, ExistenceTestsTellFoldersFromFiles) {
   TempFolder temp;
-  touch(temp / "f");
-  EXPECT_TRUE(files::exists(temp / "f") && files::is_file(temp / "f") && !files::is_directory(temp / "f"));
+  touch(temp.file("f"));
+  EXPECT_TRUE(files::exists(temp.file("f")) && files::is_file(temp.file("f")) && !files::is_directory(temp.file("f")));
   EXPECT_TRUE(files::exists(temp.path()) && files::is_directory(temp.path()) && !files::is_file(temp.path()));
-  EXPECT_FALSE(files::exists(temp / "none") || files::is_file(temp / "none") || files::is_directory(temp / "none"));
+  EXPECT_FALSE(files::exists(temp.file("none")) || files::is_file(temp.file("none")) || files::is_directory(temp.file("none")));
 }
 
 TEST(Files, CreateDirectoriesMakesParentsAndFailsOverAFile) {
   TempFolder temp;
-  EXPECT_TRUE(files::create_directories(temp / "a/b/c"));
-  EXPECT_TRUE(files::is_directory(temp / "a/b/c"));
-  EXPECT_TRUE(files::create_directories(temp / "a/b/c"));
-  touch(temp / "file");
-  EXPECT_FALSE(files::create_directories(temp / "file"));
-  EXPECT_FALSE(files::create_directories(temp / "file/below"));
+  EXPECT_TRUE(files::create_directories(temp.file("a/b/c")));
+  EXPECT_TRUE(files::is_directory(temp.file("a/b/c")));
+  EXPECT_TRUE(files::create_directories(temp.file("a/b/c")));
+  touch(temp.file("file"));
+  EXPECT_FALSE(files::create_directories(temp.file("file")));
+  EXPECT_FALSE(files::create_directories(temp.file("file/below")));
 }
 
 TEST(Files, RemoveAllDeletesATreeButNotWhatALinkPointsTo) {
   TempFolder temp;
-  files::create_directories(temp / "book/licao1/deep");
-  touch(temp / "book/licao1/deep/faixa.ogg");
-  files::create_directories(temp / "kept");
-  touch(temp / "kept/precious");
-  symlink((temp / "kept").c_str(), (temp / "book/link").c_str());
+  files::create_directories(temp.file("book/licao1/deep"));
+  touch(temp.file("book/licao1/deep/faixa.ogg"));
+  files::create_directories(temp.file("kept"));
+  touch(temp.file("kept/precious"));
+  symlink((temp.file("kept")).c_str(), (temp.file("book/link")).c_str());
 
-  EXPECT_TRUE(files::remove_all(temp / "book"));
-  EXPECT_FALSE(files::exists(temp / "book"));
-  EXPECT_TRUE(files::is_file(temp / "kept/precious"));
-  EXPECT_TRUE(files::remove_all(temp / "book")) << "nothing there is not a failure";
+  EXPECT_TRUE(files::remove_all(temp.file("book")));
+  EXPECT_FALSE(files::exists(temp.file("book")));
+  EXPECT_TRUE(files::is_file(temp.file("kept/precious")));
+  EXPECT_TRUE(files::remove_all(temp.file("book"))) << "nothing there is not a failure";
 }
 
 TEST(Files, RemoveFileRemovesFilesOnly) {
   TempFolder temp;
-  touch(temp / "f");
-  files::create_directories(temp / "d");
-  EXPECT_TRUE(files::remove_file(temp / "f"));
-  EXPECT_FALSE(files::exists(temp / "f"));
-  EXPECT_FALSE(files::remove_file(temp / "f"));
-  EXPECT_FALSE(files::remove_file(temp / "d"));
-  EXPECT_TRUE(files::is_directory(temp / "d"));
+  touch(temp.file("f"));
+  files::create_directories(temp.file("d"));
+  EXPECT_TRUE(files::remove_file(temp.file("f")));
+  EXPECT_FALSE(files::exists(temp.file("f")));
+  EXPECT_FALSE(files::remove_file(temp.file("f")));
+  EXPECT_FALSE(files::remove_file(temp.file("d")));
+  EXPECT_TRUE(files::is_directory(temp.file("d")));
 }
 
 TEST(Files, WriteAndReadWholeFilesWithAnyBytes) {
   TempFolder temp;
   const std::string text("capa\0\xff\n fim", 11);
-  ASSERT_TRUE(files::write_file(temp / "t", text));
-  EXPECT_EQ(text, files::read_text(temp / "t"));
-  EXPECT_EQ(11u, files::file_size(temp / "t"));
+  ASSERT_TRUE(files::write_file(temp.file("t"), text));
+  EXPECT_EQ(text, files::read_text(temp.file("t")));
+  EXPECT_EQ(11u, files::file_size(temp.file("t")));
 
   const std::vector<std::uint8_t> bytes{0, 1, 2, 255};
-  ASSERT_TRUE(files::write_file(temp / "b", bytes));
-  EXPECT_EQ(bytes, files::read_bytes(temp / "b"));
+  ASSERT_TRUE(files::write_file(temp.file("b"), bytes));
+  EXPECT_EQ(bytes, files::read_bytes(temp.file("b")));
 
-  ASSERT_TRUE(files::write_file(temp / "empty", std::string()));
-  EXPECT_EQ("", files::read_text(temp / "empty"));
-  EXPECT_EQ(0u, files::file_size(temp / "empty"));
+  ASSERT_TRUE(files::write_file(temp.file("empty"), std::string()));
+  EXPECT_EQ("", files::read_text(temp.file("empty")));
+  EXPECT_EQ(0u, files::file_size(temp.file("empty")));
 
-  EXPECT_FALSE(files::read_text(temp / "missing"));
+  EXPECT_FALSE(files::read_text(temp.file("missing")));
   EXPECT_FALSE(files::read_bytes(temp.path()));
   EXPECT_FALSE(files::file_size(temp.path()));
-  EXPECT_FALSE(files::write_file(temp / "no/such/folder/f", text));
+  EXPECT_FALSE(files::write_file(temp.file("no/such/folder/f"), text));
 }
 
 TEST(Files, WriteReplacesByRenameAndLeavesNoTemporaryFiles) {
   TempFolder temp;
-  ASSERT_TRUE(files::write_file(temp / "record", std::string("old")));
+  ASSERT_TRUE(files::write_file(temp.file("record"), std::string("old")));
   // A reader holding the old file keeps seeing the old content: the new one is a new inode.
-  int reader = open((temp / "record").c_str(), O_RDONLY);
-  ASSERT_TRUE(files::write_file(temp / "record", std::string("new content")));
+  int reader = open((temp.file("record")).c_str(), O_RDONLY);
+  ASSERT_TRUE(files::write_file(temp.file("record"), std::string("new content")));
   char buffer[16] = {};
   ASSERT_EQ(3, read(reader, buffer, sizeof buffer));
   close(reader);
   EXPECT_EQ("old", std::string(buffer));
-  EXPECT_EQ("new content", files::read_text(temp / "record"));
+  EXPECT_EQ("new content", files::read_text(temp.file("record")));
   EXPECT_EQ(std::vector<std::string>{"record"}, files::list_files(temp.path()));
 }
 
 TEST(Files, WriteCanKeepAFileToItsOwner) {
   TempFolder temp;
   const mode_t old_mask = umask(022);
-  ASSERT_TRUE(files::write_file(temp / "private", std::string("s"), files::Access::OwnerOnly));
-  ASSERT_TRUE(files::write_file(temp / "shared", std::string("s")));
+  ASSERT_TRUE(files::write_file(temp.file("private"), std::string("s"), files::Access::OwnerOnly));
+  ASSERT_TRUE(files::write_file(temp.file("shared"), std::string("s")));
   umask(old_mask);
-  EXPECT_EQ(0600u, mode_of(temp / "private"));
-  EXPECT_EQ(0644u, mode_of(temp / "shared"));
+  EXPECT_EQ(0600u, mode_of(temp.file("private")));
+  EXPECT_EQ(0644u, mode_of(temp.file("shared")));
 }

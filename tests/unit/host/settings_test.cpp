@@ -6,16 +6,16 @@
 
 #include "platform/host/device_path.h"
 #include "platform/host/settings_table.h"
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 using platform::AudioOutput;
 using platform::Settings;
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 
 namespace {
 
 std::string write_config(const TempFolder& temp, const std::string& text) {
-  const std::string path = temp / "estante.conf";
+  const std::string path = temp.file("estante.conf");
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -125,9 +125,9 @@ TEST(ConfigFile, ErrorsNameTheFileAndLineAndStopThere) {
     EXPECT_EQ("/", s.device_root) << "a line after the bad one was applied";
   }
   auto refuse_all = [](std::string_view, std::string_view) { return platform::SettingsError("no"); };
-  auto missing = platform::read_config_file(temp / "none.conf", refuse_all);
+  auto missing = platform::read_config_file(temp.file("none.conf"), refuse_all);
   ASSERT_TRUE(missing);
-  EXPECT_EQ("cannot read the config file " + (temp / "none.conf"), *missing);
+  EXPECT_EQ("cannot read the config file " + (temp.file("none.conf")), *missing);
   auto folder = platform::read_config_file(temp.path(), refuse_all);
   ASSERT_TRUE(folder);
   EXPECT_NE(std::string::npos, folder->find("is a folder"));

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <string>
 
-#include "unit/io/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(PictureCodec, PngRoundTripKeepsEveryPixelAndChannelOrder) {
 }
 
 TEST(PictureCodec, PngFileLoads) {
-  io_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.path() + "/capa.png";
   const std::vector<std::uint8_t> png = platform::encode_png(gradient(3, 2));
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
@@ -57,7 +57,7 @@ TEST(PictureCodec, PngFileLoads) {
 TEST(PictureCodec, JpegDecodesToOpaqueRgba) {
   const std::string convert = "/usr/bin/convert";
   if (!std::filesystem::exists(convert)) GTEST_SKIP() << "ImageMagick is not installed";
-  io_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.path() + "/red.jpg";
   const std::string command = convert + " -size 16x8 xc:'#ff0000' " + path;
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -128,7 +128,7 @@ TEST(PictureCodec, PicturesBeyondTheBoundAreRefusedFromTheirHeader) {
 
   const std::string convert = "/usr/bin/convert";
   if (!std::filesystem::exists(convert)) GTEST_SKIP() << "ImageMagick is not installed";
-  io_test::TempFolder folder;
+  test_support::TempFolder folder;
   const std::string path = folder.path() + "/capa.jpg";
   ASSERT_EQ(std::system((convert + " -size 16x8 xc:'#00ff00' " + path).c_str()), 0);
   std::ifstream file(path, std::ios::binary);

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "unit/io/temp_folder.h"
+#include "support/folder/temp_folder.h"
 #include "unit/io/zip_fixture.h"
 
 namespace {
@@ -62,7 +62,7 @@ class ZipExtract : public ::testing::Test {
     return platform::extract_zip(archive(), output_folder, counters_, &error_);
   }
 
-  io_test::TempFolder folder_;
+  test_support::TempFolder folder_;
   platform::ZipCounters counters_;
   std::string error_;
 };
@@ -333,7 +333,7 @@ TEST_F(ZipExtractionThread, CancelStopsWithoutTemporaryFiles) {
 }
 
 TEST(ZipExtraction, MissingArchiveEndsWithOpenFailed) {
-  io_test::TempFolder folder;
+  test_support::TempFolder folder;
   auto extraction = platform::ZipExtraction::start(folder.path() + "/none.zip", folder.path());
   extraction->wait();
   EXPECT_TRUE(extraction->done());

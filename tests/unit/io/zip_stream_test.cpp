@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "unit/io/temp_folder.h"
+#include "support/folder/temp_folder.h"
 #include "unit/io/zip_fixture.h"
 
 namespace {
@@ -68,7 +68,7 @@ class ZipStream : public ::testing::Test {
     return extraction->result();
   }
 
-  io_test::TempFolder folder_;
+  test_support::TempFolder folder_;
   std::string error_;
   std::uint64_t bytes_done_ = 0;
 };

@@ -28,7 +28,7 @@ TEST(Faixas, OnlyOggAndMp3FilesAreTracksAndTheTestIsCaseSensitive) {
 }
 
 TEST(Faixas, ALessonListsItsTracksInNaturalOrderAndSkipsTheRest) {
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   fs::path licao = fs::path(temp.path()) / "Lição 1";
   for (const char* nome : {"Faixa 10.mp3", "Faixa 2.ogg", "notas.txt", "GRITO.MP3", "Faixa 1.ogg"})
     cria(licao / nome);

@@ -8,6 +8,7 @@
 #include "library/livros.h"
 #include "library/ordem_natural.h"
 #include "library/pastas.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
@@ -15,14 +16,9 @@ namespace fs = std::filesystem;
 
 class PastaTemporaria : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string modelo = (fs::temp_directory_path() / "estante-pastas-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(modelo.data()));
-    raiz_ = modelo;
-  }
-  void TearDown() override { fs::remove_all(raiz_); }
   void arquivo(const std::string& nome) { std::ofstream(raiz_ / nome) << "x"; }
-  fs::path raiz_;
+  test_support::TempFolder pasta_;
+  const fs::path raiz_ = pasta_.path();
 };
 
 TEST_F(PastaTemporaria, PastasPrimeiroDepoisVideosMp4) {

@@ -52,7 +52,7 @@ TEST(Posicoes, TheMostRecentTwoHundredStay) {
 }
 
 TEST(Posicoes, TracksWhoseFilesAreGoneLeaveTheList) {
-  test_support::TempDir temp;
+  test_support::TempFolder temp;
   const std::string fica = temp.file("modulo7/Lição 1/a.ogg"), some = temp.file("modulo8/Lição 1/a.ogg");
   std::filesystem::create_directories(std::filesystem::path(fica).parent_path());
   std::ofstream(fica) << "x";

@@ -9,16 +9,9 @@
 
 namespace media_test {
 
-MediaFolder::MediaFolder() {
-  std::random_device seed;
-  root_ = std::filesystem::temp_directory_path() / ("estante-media-" + std::to_string(seed()));
-  std::filesystem::create_directories(root_);
-}
+MediaFolder::MediaFolder() : root_(folder_.path()) {}
 
-MediaFolder::~MediaFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
+MediaFolder::~MediaFolder() = default;
 
 bool MediaFolder::ffmpeg_available() {
   static const bool available = std::system("ffmpeg -version >/dev/null 2>&1") == 0;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/folder/temp_folder.h"
+
 namespace media_test {
 
 // A temporary folder with generated media, removed at the end of the test.
@@ -37,6 +39,7 @@ class MediaFolder {
 
  private:
   std::string make(const std::string& name, const std::string& ffmpeg_arguments);
+  test_support::TempFolder folder_;
   std::filesystem::path root_;
 };
 

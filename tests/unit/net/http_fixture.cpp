@@ -1,4 +1,5 @@
 #include "unit/net/http_fixture.h"
+#include "support/folder/temp_folder.h"
 
 #include <chrono>
 #include <thread>
@@ -74,7 +75,7 @@ void add_routes(TestServer& server) {
 
 }  // namespace
 
-std::unique_ptr<TempDir> HttpsTest::folder_;
+std::unique_ptr<test_support::TempFolder> HttpsTest::folder_;
 TestCertificates HttpsTest::certificates_;
 std::unique_ptr<TestServer> HttpsTest::server_;
 
@@ -105,7 +106,7 @@ bool pump_until_done(platform::net::HttpClient& client, const platform::net::Htt
 }
 
 void HttpsTest::SetUpTestSuite() {
-  folder_ = std::make_unique<TempDir>();
+  folder_ = std::make_unique<test_support::TempFolder>();
   certificates_ = make_test_certificates(folder_->path());
   server_ = std::make_unique<TestServer>(certificates_);
   add_routes(*server_);

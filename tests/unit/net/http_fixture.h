@@ -3,6 +3,7 @@
 
 #include "platform/net/http.h"
 #include "unit/net/test_server.h"
+#include "support/folder/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ class HttpsTest : public ::testing::Test {
   static const std::string& ca_file() { return certificates_.ca_file; }
   platform::net::HttpOptions trusted() const { return {.ca_file = ca_file()}; }
 
-  static std::unique_ptr<TempDir> folder_;
+  static std::unique_ptr<test_support::TempFolder> folder_;
   static TestCertificates certificates_;
   static std::unique_ptr<TestServer> server_;
 };

@@ -1,5 +1,6 @@
 // The client against a real TLS server on loopback: outcomes, bodies, files and pictures.
 #include "unit/net/http_fixture.h"
+#include "support/folder/temp_folder.h"
 
 #include <sys/mount.h>
 
@@ -89,7 +90,7 @@ TEST_F(HttpsTest, TransportFailureAndHttpStatusAreKeptApart) {
 // Every pump out of time takes one 64 KiB piece, so progress is seen between 0 and 1 however
 // fast or slow the machine runs.
 TEST_F(HttpsTest, DownloadStreamsIntoTheFileWithRisingProgress) {
-  TempDir target;
+  test_support::TempFolder target;
   const auto path = target.file("book.zip");
   HttpClient client({.ca_file = ca_file(), .pump_budget_ms = 0, .receive_buffer_bytes = 64 * 1024});
   auto request = client.download_to_file(url("/paced"), path);
@@ -114,7 +115,7 @@ TEST_F(HttpsTest, DownloadStreamsIntoTheFileWithRisingProgress) {
 // On the network thread the body reaches the file while nobody pumps; the end is seen in the
 // pump after it, whole and unchanged.
 TEST_F(HttpsTest, DownloadOnTheNetworkThreadArrivesWithoutPumps) {
-  TempDir target;
+  test_support::TempFolder target;
   const auto path = target.file("video.mp4");
   HttpClient client({.ca_file = ca_file(), .pump_budget_ms = 0, .receive_buffer_bytes = 64 * 1024});
   auto request = client.download_to_file(url("/blob"), path, where(true));
@@ -133,7 +134,7 @@ TEST_F(HttpsTest, DownloadOnTheNetworkThreadArrivesWithoutPumps) {
 
 // With no budget every pump takes one piece per transfer and pauses the rest until the next pump.
 TEST_F(HttpsTest, PausingAtTheEndOfTheBudgetLosesNothing) {
-  TempDir target;
+  test_support::TempFolder target;
   const auto path = target.file("book.zip");
   HttpClient client({.ca_file = ca_file(), .pump_budget_ms = 0, .receive_buffer_bytes = 16 * 1024});
   auto in_memory = client.get_bytes(url("/blob"));
@@ -150,7 +151,7 @@ TEST_F(HttpsTest, PausingAtTheEndOfTheBudgetLosesNothing) {
 }
 
 TEST_F(HttpsTest, ErrorAnswerLeavesAnExistingFileAlone) {
-  TempDir target;
+  test_support::TempFolder target;
   const auto path = target.file("book.zip");
   std::ofstream(path) << "previous";
   HttpClient client(trusted());
@@ -191,7 +192,7 @@ TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
 // A download asked to check the room fails as lack of space before it writes anything when
 // its announced length and the margin do not fit; without the check the disk fills instead.
 TEST_F(HttpsTest, DownloadThatDoesNotFitFailsBeforeWriting) {
-  TempDir target;
+  test_support::TempFolder target;
   const std::string disk = target.file("disco");
   std::filesystem::create_directories(disk);
   if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "no permission to mount a small disk";

@@ -1,5 +1,6 @@
 // Ending requests early: cancel, dropped handles, a closed client, a time limit, the bounds.
 #include "unit/net/http_fixture.h"
+#include "support/folder/temp_folder.h"
 
 namespace net_test {
 namespace {
@@ -35,7 +36,7 @@ std::shared_ptr<platform::net::HttpRequest> start_live(HttpClient& client, const
 }
 
 TEST_F(HttpsTest, CancelEndsTheRequestAsFailed) {
-  TempDir target;
+  test_support::TempFolder target;
   HttpClient client(trusted());
   for (const auto& live : kLive) {
     SCOPED_TRACE(live.what);
@@ -55,7 +56,7 @@ TEST_F(HttpsTest, CancelEndsTheRequestAsFailed) {
 }
 
 TEST_F(HttpsTest, DroppingTheHandleStopsTheTransfer) {
-  TempDir target;
+  test_support::TempFolder target;
   HttpClient client(trusted());
   for (const auto& live : kLive) {
     SCOPED_TRACE(live.what);
@@ -118,7 +119,7 @@ TEST_F(HttpsTest, EachBoundEndsTheRequestThatBreachesIt) {
       {"a download's silence on the network thread", Kind::FileOnNetworkThread, "/silent", {.stall_seconds = 0.3}, "no data for 0.3 s", 10},
       {"a trickle that never stops", Kind::Text, "/slow", {.stall_seconds = 5, .total_seconds = 0.5}, "Timeout was reached", kMiB},
   };
-  TempDir target;
+  test_support::TempFolder target;
   for (const auto& breach : breaches) {
     SCOPED_TRACE(breach.what);
     platform::net::HttpOptions options = trusted();

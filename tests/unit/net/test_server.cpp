@@ -20,17 +20,6 @@ void run(const std::string& command) {
 
 }  // namespace
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "estante-net-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 TestCertificates make_test_certificates(const std::string& folder) {
   const TestCertificates files{folder + "/ca.pem", folder + "/server.pem", folder + "/server.key"};
   const std::string ca_key = folder + "/ca.key";

@@ -3,6 +3,7 @@
 #include "platform/io/picture_codec.h"
 #include "platform/net/http.h"
 #include "unit/net/http_fixture.h"
+#include "support/folder/temp_folder.h"
 
 #include <fstream>
 #include <random>
@@ -41,7 +42,7 @@ TEST(CurlAddress, EscapesWhatCurlRejects) {
 }
 
 TEST(FileAddress, ReadsLocalFilesInAnySchemeCase) {
-  TempDir folder;
+  test_support::TempFolder folder;
   const auto path = folder.file("minha lição #1.txt");
   std::ofstream(path) << "conteúdo";
   HttpClient client;
@@ -62,7 +63,7 @@ TEST(FileAddress, ReadsLocalFilesInAnySchemeCase) {
 // libcurl cannot pause a file:// read (asked to, it fails the read): on a machine too slow for
 // the frame budget every pump is out of time, and local files must still arrive whole.
 TEST(FileAddress, ArriveWholeWhenEveryPumpIsOutOfTime) {
-  TempDir folder;
+  test_support::TempFolder folder;
   platform::Picture noise{160, 120, std::vector<std::uint8_t>(160 * 120 * 4)};
   std::minstd_rand random(7);
   for (auto& channel : noise.rgba) channel = static_cast<std::uint8_t>(random() >> 8);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/Estaticos.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
@@ -52,23 +53,19 @@ INSTANTIATE_TEST_SUITE_P(Tabela, ZeraVersao,
 class ApagaPastas : public ::testing::Test {
  protected:
   void SetUp() override {
-    base_ = fs::temp_directory_path() / ("remocao_" + std::to_string(::getpid()) + "_" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(base_);
-    raiz_ = (base_ / "raiz").string() + "/";
+    raiz_ = base_.file("raiz") + "/";
     for (const char* p : {"modulo3/Lição 1", "modulo3p/Prova 1", "modulov3", "modulo30", "modulo3x", "fora"}) {
       fs::create_directories(raiz_ + p);
       std::ofstream(raiz_ + p + "/faixa.ogg") << "x";
     }
   }
-  void TearDown() override { fs::remove_all(base_); }
   std::vector<std::string> restam() {
     std::vector<std::string> nomes;
     for (auto& e : fs::directory_iterator(raiz_)) nomes.push_back(e.path().filename().string());
     std::sort(nomes.begin(), nomes.end());
     return nomes;
   }
-  fs::path base_;
+  test_support::TempFolder base_;
   std::string raiz_;
 };
 

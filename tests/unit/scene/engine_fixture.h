@@ -18,28 +18,9 @@
 #include "platform/scene/component.h"
 #include "platform/scene/engine.h"
 #include "platform/widgets/widgets.h"
+#include "support/folder/temp_folder.h"
 
 namespace engine_test {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "estante-engine-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 inline void write_file(const std::string& path, const std::string& text) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -88,10 +69,10 @@ class EngineFixture : public ::testing::Test {
   }
   std::int64_t frame_number() { return engine_->clock().frame(); }
 
-  const TempFolder& assets() const { return assets_; }
+  const test_support::TempFolder& assets() const { return assets_; }
 
  private:
-  TempFolder assets_;
+  test_support::TempFolder assets_;
   std::vector<std::string> build_;
   std::unique_ptr<platform::Engine> engine_;
 };

@@ -88,7 +88,7 @@ TEST(Binary, AnnouncesItsPortsServesAndStopsOnSigterm) {
   TempFolder folder;
   write_tiny_content(folder.path());
   Child child(
-      {"--content", folder.path().string(), "--https-port", "0", "--http-port", "0", "--quiet"});
+      {"--content", folder.path(), "--https-port", "0", "--http-port", "0", "--quiet"});
   ASSERT_TRUE(child.started());
   std::string line = child.read_line();
   int https_port = 0, http_port = 0;
@@ -98,7 +98,7 @@ TEST(Binary, AnnouncesItsPortsServesAndStopsOnSigterm) {
       2)
       << line;
   FetchOptions options;
-  options.ca_file = (folder.path() / "tls/ca.pem").string();
+  options.ca_file = folder.file("tls/ca.pem");
   EXPECT_EQ(fetch("https://127.0.0.1:" + std::to_string(https_port) + "/probe", options).status,
             200);
   EXPECT_EQ(fetch("http://127.0.0.1:" + std::to_string(http_port) + "/probe").status, 200);
@@ -130,15 +130,15 @@ TEST(ServerStart, RefusesSettingsItCannotServeWith) {
     const char* what;
     std::function<void(school_server::ServerOptions&)> change;
   } cases[] = {
-      {"no content folder", [&](auto& o) { o.content = folder.path() / "missing"; }},
+      {"no content folder", [&](auto& o) { o.content = folder.file("missing"); }},
       {"a short key", [](auto& o) { o.select_key = "abc"; }},
       {"a key with other characters", [](auto& o) { o.select_key = std::string(49, 'a') + "-"; }},
       {"a certificate without its key",
-       [&](auto& o) { o.certificate = folder.path() / "tls/server.pem"; }},
+       [&](auto& o) { o.certificate = folder.file("tls/server.pem"); }},
       {"a certificate that is not one",
        [&](auto& o) {
-         o.certificate = folder.path() / "books.txt";
-         o.key = folder.path() / "users.txt";
+         o.certificate = folder.file("books.txt");
+         o.key = folder.file("users.txt");
        }},
   };
   for (const auto& c : cases) {
@@ -158,7 +158,7 @@ TEST(ServerStart, RefusesSettingsItCannotServeWith) {
 TEST(ServerStart, MissingSelectKeyFileIsRefused) {
   TempFolder folder;
   write_tiny_content(folder.path());
-  fs::remove(folder.path() / "select-key.txt");
+  fs::remove(folder.file("select-key.txt"));
   school_server::ServerOptions options;
   options.content = folder.path();
   options.https_port = 0;

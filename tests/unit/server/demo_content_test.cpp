@@ -74,8 +74,8 @@ class DemoContent : public ::testing::Test {
     std::string command = "SCHOOL_SERVER='" + std::string(ESTANTE_BIN_DIR) +
                           "/school-server' DEMO_PACKAGED_DIR='" + packaged().string() + "' '" +
                           ESTANTE_SOURCE_DIR + "/scripts/demo-content' '" + content().string() +
-                          "' > '" + (folder_->path() / "demo.log").string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(folder_->path() / "demo.log");
+                          "' > '" + folder_->file("demo.log") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read_file(folder_->file("demo.log"));
     school_server::ServerOptions options;
     options.content = content();
     options.https_port = 0;
@@ -94,8 +94,8 @@ class DemoContent : public ::testing::Test {
   }
   void SetUp() override { ASSERT_TRUE(server_) << "the demo content was not made or served"; }
 
-  static fs::path content() { return folder_->path() / "content"; }
-  static fs::path packaged() { return folder_->path() / "packaged"; }
+  static fs::path content() { return folder_->file("content"); }
+  static fs::path packaged() { return folder_->file("packaged"); }
   static Fetched get(const std::string& path) {
     FetchOptions options;
     options.ca_file = (content() / "tls/ca.pem").string();

@@ -306,7 +306,7 @@ TEST(ControlAccess, WithoutTheControlFlagThereAreNoControlRequests) {
   std::string error;
   ASSERT_TRUE(server.start(&error)) << error;
   FetchOptions post;
-  post.ca_file = (folder.path() / "tls/ca.pem").string();
+  post.ca_file = folder.file("tls/ca.pem");
   post.method = "POST";
   std::string base = "https://127.0.0.1:" + std::to_string(server.https_port());
   EXPECT_EQ(fetch(base + "/__control/clear", post).status, 404);

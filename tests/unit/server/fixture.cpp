@@ -11,17 +11,6 @@ namespace server_test {
 std::unique_ptr<TempFolder> ServerSuite::folder_;
 std::unique_ptr<school_server::SchoolServer> ServerSuite::server_;
 
-TempFolder::TempFolder() {
-  std::string name = (fs::temp_directory_path() / "school-server-test-XXXXXX").string();
-  if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = name;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  fs::remove_all(path_, ec);
-}
-
 std::string pattern(size_t size, int seed) {
   std::string bytes(size, '\0');
   unsigned value = static_cast<unsigned>(seed) * 2654435761u + 1;
@@ -97,7 +86,7 @@ void ServerSuite::TearDownTestSuite() {
 }
 
 school_server::SchoolServer& ServerSuite::server() { return *server_; }
-const fs::path& ServerSuite::content() { return folder_->path(); }
+fs::path ServerSuite::content() { return folder_->path(); }
 
 std::string ServerSuite::https(const std::string& path) {
   return "https://127.0.0.1:" + std::to_string(server_->https_port()) + path;

@@ -9,23 +9,14 @@
 #include <string>
 
 #include "school-server/server.h"
+#include "support/folder/temp_folder.h"
 #include "unit/server/fetch.h"
 
 namespace server_test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempFolder;
 
 // What the tiny content folder holds.
 struct Tiny {
@@ -57,7 +48,7 @@ class ServerSuite : public ::testing::Test {
   }
 
   static school_server::SchoolServer& server();
-  static const fs::path& content();
+  static fs::path content();
   static std::string https(const std::string& path);
   static std::string http(const std::string& path);
   // Trusts the suite's certificate authority.

@@ -15,24 +15,12 @@
 #include "platform/store/preferences.h"
 #include "service/password_migration.h"
 #include "service/senha_adm.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Folder {
- public:
-  Folder() {
-    std::string name = (fs::temp_directory_path() / "service-test-XXXXXX").string();
-    if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp");
-    path_ = name;
-  }
-  ~Folder() { fs::remove_all(path_); }
-  std::string path() const { return path_.string(); }
-
- private:
-  fs::path path_;
-};
 
 using test_support::LogLines;
 
@@ -82,7 +70,7 @@ class Conversion : public AdminPassword {
     credentials = platform::store::CredentialStore::open(folder.path());
     ASSERT_TRUE(prefs && credentials);
   }
-  Folder folder;
+  test_support::TempFolder folder;
   std::unique_ptr<platform::store::Preferences> prefs;
   std::unique_ptr<platform::store::CredentialStore> credentials;
   LogLines log;

@@ -9,31 +9,21 @@
 #include "platform/host/device_path.h"
 #include "platform/host/settings.h"
 #include "storage/candidatos_sd.h"
+#include "support/folder/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "estante-sd-XXXXXX").string();
-    path = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  std::string path;
-};
 
 class ProbeOrder : public testing::Test {
  protected:
-  ProbeOrder() { settings.device_root = device.path; }
+  ProbeOrder() { settings.device_root = device.path(); }
   void mount(std::string_view path) { fs::create_directories(platform::device_path(settings, std::string(path))); }
   std::string found() { return storage::primeiro_ponto_de_montagem(settings).value_or("none"); }
   std::string at(std::string_view path) { return platform::device_path(settings, std::string(path)); }
 
-  TempDir device;
+  test_support::TempFolder device;
   platform::Settings settings;
 };
 
@@ -60,9 +50,9 @@ TEST(ProbeWalk, EachCandidateBeatsTheNextOne) {
   const auto& list = storage::potentialDirectories;
   auto folder = [](std::string_view p) { return std::string(p.ends_with('/') ? p.substr(0, p.size() - 1) : p); };
   for (std::size_t i = 0; i < list.size(); ++i) {
-    TempDir device;
+    test_support::TempFolder device;
     platform::Settings settings;
-    settings.device_root = device.path;
+    settings.device_root = device.path();
     auto at = [&](std::string_view p) { return platform::device_path(settings, std::string(p)); };
     // The first position that names the same folder as i (or, for position 4, its parent).
     auto first_of = [&](std::size_t k) {

@@ -9,10 +9,10 @@
 
 #include "platform/host/files.h"
 #include "platform/host/log.h"
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 using platform::store::CredentialStore;
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 namespace files = platform::files;
 
 namespace {
@@ -41,7 +41,7 @@ class CredentialsTest : public ::testing::Test {
   }
 
   TempFolder temp;
-  std::string folder = temp / "data";
+  std::string folder = temp.file("data");
   const std::string password = "Segr3do-do-Professor";
   std::vector<std::string> log_lines;
   int observer = 0;
@@ -96,7 +96,7 @@ TEST_F(CredentialsTest, FilesAreTheOwnersOnlyAndHoldNoClearText) {
 TEST_F(CredentialsTest, DamagedFilesReadAsAnEmptyStoreThatWorksAgain) {
   const std::string key_file = folder + "/credentials.key";
   const std::string sealed_file = folder + "/credentials.sealed";
-  const std::string other_folder = temp / "other";
+  const std::string other_folder = temp.file("other");
   struct Damage {
     const char* name;
     std::function<void()> apply;
@@ -131,7 +131,7 @@ TEST_F(CredentialsTest, DamagedFilesReadAsAnEmptyStoreThatWorksAgain) {
 }
 
 TEST_F(CredentialsTest, OpenFailsWhenTheFolderCannotBeMade) {
-  std::ofstream(temp / "file") << "in the way";
-  EXPECT_FALSE(CredentialStore::open(temp / "file"));
-  EXPECT_FALSE(CredentialStore::open(temp / "file/below"));
+  std::ofstream(temp.file("file")) << "in the way";
+  EXPECT_FALSE(CredentialStore::open(temp.file("file")));
+  EXPECT_FALSE(CredentialStore::open(temp.file("file/below")));
 }

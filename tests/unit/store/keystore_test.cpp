@@ -21,13 +21,13 @@
 #include "platform/host/log.h"
 #include "platform/store/credentials.h"
 #include "platform/store/keystore.h"
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 extern char** environ;
 
 using platform::store::CredentialStore;
 using KeyPlace = CredentialStore::KeyPlace;
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 namespace files = platform::files;
 
 namespace {
@@ -46,7 +46,7 @@ bool installed(const char* program) {
 class PrivateBus {
  public:
   explicit PrivateBus(const TempFolder& temp) {
-    const std::string config = temp / "bus.conf";
+    const std::string config = temp.file("bus.conf");
     std::ofstream(config) << kBusConfig;
     FILE* out = ::popen(("dbus-daemon --fork --print-address=1 --print-pid=1 --config-file=" + config).c_str(), "r");
     if (out == nullptr) return;
@@ -73,7 +73,7 @@ class PrivateBus {
 class Keyring {
  public:
   explicit Keyring(const TempFolder& temp) {
-    const std::string home = temp / "home", run = temp / "run";
+    const std::string home = temp.file("home"), run = temp.file("run");
     files::create_private_folder(home);
     files::create_private_folder(run);
     ::setenv("HOME", home.c_str(), 1);
@@ -149,7 +149,7 @@ class KeystoreTest : public ::testing::Test {
   std::string key_file() const { return folder_ + "/credentials.key"; }
 
   TempFolder temp_;
-  std::string folder_ = temp_ / "data";
+  std::string folder_ = temp_.file("data");
   const std::string password_ = "Segr3do-do-Professor";
   std::unique_ptr<PrivateBus> bus_;
   std::unique_ptr<Keyring> keyring_;

@@ -13,10 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/store/preferences.h"
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 using platform::store::Preferences;
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 
 namespace {
 
@@ -69,7 +69,7 @@ std::vector<int> read_reports(int report) {
 
 TEST(PreferencesCrash, EveryReportedWriteSurvivesSigkill) {
   TempFolder temp;
-  const std::string path = temp / "preferences.db";
+  const std::string path = temp.file("preferences.db");
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);

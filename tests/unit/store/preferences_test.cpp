@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "unit/host/temp_folder.h"
+#include "support/folder/temp_folder.h"
 
 using platform::store::Preferences;
 using Kind = Preferences::Kind;
-using estante::testing::TempFolder;
+using test_support::TempFolder;
 
 namespace {
 
@@ -28,7 +28,7 @@ class PreferencesTest : public ::testing::Test {
   }
 
   TempFolder temp;
-  std::string path = temp / "preferences.db";
+  std::string path = temp.file("preferences.db");
 };
 
 }  // namespace
@@ -138,7 +138,7 @@ TEST_F(PreferencesTest, FlushPutsEveryWriteIntoTheDatabaseFileItself) {
   store->set_string("Save", "{\"a\":1}");
   store->flush();
   // A copy of the main file alone, without its write-ahead log, holds the value.
-  const std::string copy = temp / "copy.db";
+  const std::string copy = temp.file("copy.db");
   std::filesystem::copy_file(path, copy);
   auto copied = Preferences::open(copy);
   ASSERT_TRUE(copied);
@@ -160,10 +160,10 @@ TEST_F(PreferencesTest, StoreFilesAreTheOwnersAlone) {
 }
 
 TEST_F(PreferencesTest, OpenFailsWithoutCrashingOnAMissingFolderOrAForeignFile) {
-  EXPECT_FALSE(Preferences::open(temp / "no/such/folder/preferences.db"));
-  std::ofstream(temp / "garbage.db") << std::string(8192, 'x');
+  EXPECT_FALSE(Preferences::open(temp.file("no/such/folder/preferences.db")));
+  std::ofstream(temp.file("garbage.db")) << std::string(8192, 'x');
   std::string damage;
-  EXPECT_FALSE(Preferences::open(temp / "garbage.db", Preferences::OnDamage::Refuse, &damage));
+  EXPECT_FALSE(Preferences::open(temp.file("garbage.db"), Preferences::OnDamage::Refuse, &damage));
   EXPECT_NE(damage, "");
   EXPECT_FALSE(Preferences::open(temp.path())) << "a folder is not a store";
 }

@@ -8,6 +8,7 @@
 
 #include "platform/media/output.h"
 #include "platform/scene/engine.h"
+#include "support/folder/temp_folder.h"
 #include "ui/sound_source.h"
 
 namespace ui {
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 class MediaSoundTest : public testing::Test {
  protected:
   MediaSoundTest() : saved_(platform::media::default_output()) {
-    root_ = fs::temp_directory_path() / ("ui_sound_" + std::to_string(std::random_device{}()));
     fs::create_directories(root_ / "sons");
     platform::media::MediaOutput out;
     out.kind = platform::media::MediaOutput::Kind::Null;
@@ -27,7 +27,6 @@ class MediaSoundTest : public testing::Test {
   }
   ~MediaSoundTest() override {
     platform::media::set_default_output(saved_);
-    fs::remove_all(root_);
   }
   bool make_clip(const std::string& name, double seconds) {
     std::string cmd = "ffmpeg -nostdin -v error -y -f lavfi -i sine=frequency=660:duration=" +
@@ -36,7 +35,8 @@ class MediaSoundTest : public testing::Test {
   }
 
   platform::media::MediaOutput saved_;
-  fs::path root_;
+  test_support::TempFolder folder_;
+  fs::path root_ = folder_.path();
 };
 
 TEST_F(MediaSoundTest, ClipsBelowTheAssetsFolderAreMeasuredAndPlayed) {
