@@ -179,12 +179,16 @@ TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
   EXPECT_NEAR(p().som->position(), a, 0.05);
   EXPECT_NEAR(barra.value(), a, 0.05);
 
+  // Four loops' worth of samples (16-bit mono at 44.1 kHz) beyond what the output wrote before
+  // the hold, which may be seconds of the track on a loaded machine, then next.
+  std::error_code erro_antes;
+  const std::uintmax_t antes = fs::file_size(primeira, erro_antes);
+  ASSERT_FALSE(erro_antes);
   ASSERT_TRUE(w().tap("btPlay"));
-  // Four loops' worth of samples (16-bit mono at 44.1 kHz), then next.
   const auto quatro_voltas = static_cast<std::uintmax_t>(4 * (b - a) * 44100 * 2);
   ASSERT_TRUE(ate([&] {
     std::error_code erro;
-    return fs::file_size(primeira, erro) > quatro_voltas && !erro;
+    return fs::file_size(primeira, erro) > antes + quatro_voltas && !erro;
   }));
   ASSERT_TRUE(w().tap("next"));
   EXPECT_FALSE(p().som->looping());
