@@ -19,7 +19,9 @@
 #include "platform/net/http.h"
 #include "platform/scene/design_loader.h"
 #include "platform/scene/engine.h"
+#include "platform/scene/jobs.h"
 #include "platform/store/credentials.h"
+#include "platform/store/keystore.h"
 #include "platform/store/preferences.h"
 #include "platform/widgets/input.h"
 #include "platform/widgets/alert.h"
@@ -51,12 +53,20 @@ platform::media::MediaOutput media_output(const platform::AudioOutput& a) {
 Player::Player(Options options, PlayerSettings settings)
     : options_(std::move(options)), settings_(std::move(settings)) {}
 
+// Every thread of the player ends here, before main returns: the leak check at exit, and
+// libmpv's and the keystore's own threads, must not meet one still running, ending or starting.
 Player::~Player() {
   driver_.reset();
   runtime_.input.reset();
   runtime_.engine.reset();
   runtime_.renderer.reset();
-  runtime_.http.reset();
+  runtime_.http.reset();  // joins the network thread
+  platform::stop_jobs();
+  platform::media::AudioPlayer::cool_down();  // every player is gone with the engine
+  runtime_.credentials.reset();  // its key lookup ends before the keystore stops
+  platform::store::keystore::stop();
+  platform::net::finish_loading_network_library();
+  platform::media::finish_loading_media_library();
   SDL_Quit();
 }
 

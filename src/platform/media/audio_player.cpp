@@ -62,10 +62,19 @@ struct WarmCore {
   std::unique_ptr<MpvCore> core;
   MediaOutput output;
   std::shared_future<void> made;
+  std::thread maker;
+  bool closed = false;  // after cool_down(): nothing is made or kept any more
 
   // A process that ends while the worker still opens the library waits for it first.
-  ~WarmCore() {
-    if (made.valid()) made.wait();
+  ~WarmCore() { join_maker(); }
+
+  void join_maker() {
+    std::thread worker;
+    {
+      std::lock_guard lock(mutex);
+      worker = std::move(maker);
+    }
+    if (worker.joinable()) worker.join();
   }
 };
 
@@ -95,7 +104,7 @@ void give_back(std::unique_ptr<MpvCore> core, const MediaOutput& output) {
   core->set_paused(true);
   WarmCore& warm = warm_core();
   std::lock_guard lock(warm.mutex);
-  if (warm.core) return;
+  if (warm.core || warm.closed) return;
   warm.core = std::move(core);
   warm.output = output;
 }
@@ -105,7 +114,7 @@ void give_back(std::unique_ptr<MpvCore> core, const MediaOutput& output) {
 void AudioPlayer::warm_up() {
   WarmCore& warm = warm_core();
   std::lock_guard lock(warm.mutex);
-  if (warm.made.valid()) return;
+  if (warm.made.valid() || warm.closed) return;
   const MediaOutput output = default_output();
   std::packaged_task<void()> make([output] {
     if (!media_library_loaded() || output.kind == MediaOutput::Kind::Pcm) return;
@@ -113,13 +122,27 @@ void AudioPlayer::warm_up() {
     if (!core->valid()) return;
     WarmCore& w = warm_core();
     std::lock_guard inner(w.mutex);
-    if (!w.core) {
+    if (!w.core && !w.closed) {
       w.core = std::move(core);
       w.output = output;
     }
   });
   warm.made = make.get_future().share();
-  std::thread(std::move(make)).detach();
+  warm.maker = std::thread(std::move(make));
+}
+
+void AudioPlayer::cool_down() {
+  WarmCore& warm = warm_core();
+  {
+    std::lock_guard lock(warm.mutex);
+    warm.closed = true;
+  }
+  warm.join_maker();
+  std::unique_ptr<MpvCore> kept;
+  {
+    std::lock_guard lock(warm.mutex);
+    kept = std::move(warm.core);
+  }
 }
 
 AudioPlayer::AudioPlayer(const MediaOutput& output) : output_(output), core_(take_core(output)) {

@@ -23,6 +23,10 @@ class AudioPlayer {
   // Opens the media library and starts a core for the default output on a worker thread, so the
   // first player only loads its file. Call once the first frame is on screen; later calls do nothing.
   static void warm_up();
+  // At the end of the process, before main returns and once every player is gone: waits for the
+  // worker warm_up() started and destroys the kept core, so that no core's threads outlive main.
+  // Nothing is made or kept after it.
+  static void cool_down();
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;

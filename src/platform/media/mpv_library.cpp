@@ -34,12 +34,24 @@ struct Library {
   std::string name = "libmpv.so.2";
   bool started = false;
   std::shared_future<bool> loaded;
+  std::thread worker;  // the opening, when it runs off the caller's thread
   Api api;
   std::string error;
+
+  ~Library() { join_worker(); }
+
+  void join_worker() {
+    std::thread opening;
+    {
+      std::lock_guard lock(mutex);
+      opening = std::move(worker);
+    }
+    if (opening.joinable()) opening.join();
+  }
 };
 
 Library& library() {
-  static Library instance;
+  static Library instance;  // made before its worker starts, so destroyed after it is joined
   return instance;
 }
 
@@ -72,7 +84,7 @@ std::shared_future<bool> start(bool on_worker) {
     l.started = true;
     std::packaged_task<bool()> task([&l, name = l.name] { return open_library(l, name); });
     l.loaded = task.get_future().share();
-    if (on_worker) std::thread(std::move(task)).detach();
+    if (on_worker) l.worker = std::thread(std::move(task));
     else task();
   }
   return l.loaded;
@@ -89,6 +101,8 @@ void set_media_library(const std::string& name) {
 }
 
 void start_loading_media_library() { start(true); }
+
+void finish_loading_media_library() { library().join_worker(); }
 
 void make_media_library_state() { library(); }
 

@@ -15,6 +15,9 @@ void set_media_library(const std::string& name);
 
 // Starts opening the library on a worker thread; later calls do nothing.
 void start_loading_media_library();
+// Waits for the opening that start_loading_media_library() began, until its thread has ended; at
+// the end of the process, so that no thread of the opening outlives main.
+void finish_loading_media_library();
 
 // Waits for the library (opening it here when nothing started it); true once it is open.
 bool media_library_loaded();

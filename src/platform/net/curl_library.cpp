@@ -37,13 +37,25 @@ struct Library {
   std::string name = "libcurl.so.4";
   bool started = false;
   std::shared_future<bool> loaded;
+  std::thread worker;  // the opening, when it runs off the caller's thread
   Api api;
   std::atomic<const Api*> ready = nullptr;  // set once open, so that a call costs one load
   std::string error;
+
+  ~Library() { join_worker(); }
+
+  void join_worker() {
+    std::thread opening;
+    {
+      std::lock_guard lock(mutex);
+      opening = std::move(worker);
+    }
+    if (opening.joinable()) opening.join();
+  }
 };
 
 Library& library() {
-  static Library instance;
+  static Library instance;  // made before its worker starts, so destroyed after it is joined
   return instance;
 }
 
@@ -89,7 +101,7 @@ std::shared_future<bool> start(bool on_worker) {
     l.started = true;
     std::packaged_task<bool()> task([&l, name = l.name] { return open_library(l, name); });
     l.loaded = task.get_future().share();
-    if (on_worker) std::thread(std::move(task)).detach();
+    if (on_worker) l.worker = std::thread(std::move(task));
     else task();
   }
   return l.loaded;
@@ -113,6 +125,8 @@ void set_network_library(const std::string& name) {
 }
 
 void start_loading_network_library() { start(true); }
+
+void finish_loading_network_library() { library().join_worker(); }
 
 bool network_library_loaded() { return api() != nullptr; }
 

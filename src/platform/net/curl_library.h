@@ -17,6 +17,9 @@ void set_network_library(const std::string& name);
 
 // Starts opening the library (and curl's global start) on a worker thread; later calls do nothing.
 void start_loading_network_library();
+// Waits for the opening that start_loading_network_library() began, until its thread has ended; at
+// the end of the process, so that no thread of the opening outlives main.
+void finish_loading_network_library();
 
 // Waits for the library (opening it here when nothing started it); true once it is open.
 bool network_library_loaded();

@@ -13,19 +13,26 @@ namespace {
 // the ones still queued are dropped: what they would have done is redone at the next start.
 class JobRunner {
  public:
-  ~JobRunner() {
+  ~JobRunner() { stop(); }
+
+  // The job running finishes, the queued ones are dropped, and none given later runs.
+  void stop() {
+    std::thread worker;
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
       queue_.clear();
+      worker = std::move(worker_);
     }
     wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    idle_.notify_all();
+    if (worker.joinable()) worker.join();
   }
 
   void post(std::function<void()> work) {
     {
       std::lock_guard lock(mutex_);
+      if (stopping_) return;
       queue_.push_back(std::move(work));
       ++posted_;
       if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
@@ -76,5 +83,7 @@ JobRunner& runner() {
 void detail::post_job(std::function<void()> work) { runner().post(std::move(work)); }
 
 void wait_for_jobs() { runner().wait_idle(); }
+
+void stop_jobs() { runner().stop(); }
 
 }  // namespace platform

@@ -51,4 +51,8 @@ std::shared_ptr<Job<std::invoke_result_t<F>>> run_job(F work) {
 // Blocks until every job given so far has run.
 void wait_for_jobs();
 
+// At the end of the process, before main returns: the job running finishes and its thread ends;
+// the ones still queued, and any given later, never run (they are redone at the next start).
+void stop_jobs();
+
 }  // namespace platform

@@ -5,7 +5,7 @@
 //
 // Every call gives up at its deadline: a keystore that is missing, locked behind a prompt nobody
 // answers, or hung answers NoAnswer in time, and never holds its caller. A call still running at
-// the deadline is cancelled and left to end on its own thread.
+// the deadline is cancelled and left to end on its own thread, which the next call or stop() joins.
 
 #include <chrono>
 #include <string>
@@ -26,5 +26,9 @@ Lookup find(const std::string& folder, Deadline deadline);
 // Keeps the text for this folder in the default collection, replacing an older one; false when
 // the keystore refused it or did not answer in time.
 bool store(const std::string& folder, const std::string& value, Deadline deadline);
+// At the end of the process: joins the calls left behind, waiting a little for them to end, and
+// starts no call after it (NoAnswer). A call that still blocks stays reachable, so that the leak
+// check at exit does not count its state.
+void stop();
 
 }  // namespace platform::store::keystore

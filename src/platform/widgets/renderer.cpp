@@ -59,7 +59,7 @@ SDL_Rect to_sdl(const Rect& r) {
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::create(Mode mode, Vec2 size, std::string assets_dir, const std::string& title) {
-  std::unique_ptr<Renderer> r(new Renderer());
+  auto r = std::make_unique<Renderer>(Key{});
   r->mode_ = mode;
   r->size_ = size;
   r->assets_dir_ = std::move(assets_dir);

@@ -37,8 +37,15 @@ struct TextStyle {
 };
 
 class Renderer {
+  // Only create() makes a Renderer: the key is a type nobody else can name.
+  struct Key {
+    explicit Key() = default;
+  };
+
  public:
   enum class Mode { Window, Headless };
+
+  explicit Renderer(Key) {}
 
   // Returns null (and logs why) when SDL or the font cannot be set up.
   static std::unique_ptr<Renderer> create(Mode mode, Vec2 logical_size, std::string assets_dir,
@@ -74,7 +81,6 @@ class Renderer {
   Vec2 to_logical(float x, float y) const;
 
  private:
-  Renderer() = default;
   struct CachedTexture {
     SDL_Texture* texture = nullptr;
     std::uint64_t version = 0;

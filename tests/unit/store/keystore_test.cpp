@@ -200,4 +200,18 @@ TEST_F(KeystoreTest, WithoutAnAnsweringKeystoreTheKeyFileServes) {
   EXPECT_FALSE(files::exists(key_file()));
 }
 
+// At the end of the process: stop() waits for the call a keystore that stopped answering left
+// behind, and no call starts after it, even with the keystore back.
+TEST_F(KeystoreTest, AfterStopNoCallStartsEvenWithTheKeystoreBack) {
+  namespace keystore = platform::store::keystore;
+  start_keyring();
+  keyring_->stop_answering();
+  const auto soon = [] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(100); };
+  EXPECT_EQ(keystore::find("data", soon()).answer, keystore::Answer::NoAnswer);
+  keyring_->answer_again();
+  keystore::stop();
+  EXPECT_EQ(keystore::find("data", soon() + std::chrono::seconds(30)).answer, keystore::Answer::NoAnswer);
+  EXPECT_FALSE(keystore::store("data", "chave", soon() + std::chrono::seconds(30)));
+}
+
 }  // namespace
