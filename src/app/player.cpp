@@ -61,12 +61,12 @@ Player::~Player() {
   runtime_.engine.reset();
   runtime_.renderer.reset();
   runtime_.http.reset();  // joins the network thread
-  platform::stop_jobs();
   platform::media::AudioPlayer::cool_down();  // every player is gone with the engine
   runtime_.credentials.reset();  // its key lookup ends before the keystore stops
   platform::store::keystore::stop();
   platform::net::finish_loading_network_library();
   platform::media::finish_loading_media_library();
+  platform::stop_jobs();  // last, so a job given at the end has every moment left to run
   SDL_Quit();
 }
 
