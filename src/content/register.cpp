@@ -6,7 +6,6 @@
 #include "content/TamanhoLivro.h"
 #include "content/instalacao.h"
 #include "content/newTelaLivro.h"
-#include "core/estado.h"
 #include "content/tamanhos.h"
 #include "core/estado.h"
 #include "core/kit.h"
@@ -35,15 +34,16 @@ void register_content(platform::ComponentRegistry& registry) {
   registry.add<newTelaLivro>();
   registry.add<BaixaCapa>();
   registry.add<SimpleZipDownloader>();
+  // One reset for all of content's state: a second one under the same name would replace it.
   core::registra_reinicio("content", [] {
     SimpleZipDownloader::reset();
     newTelaLivro::emerson.clear();
     newTelaLivro::vAtualS.clear();
+    content::esquece_tamanhos();
   });
   registry.add<TamanhoLivro>();
   core::adicionar_conversao_de_lancamento("trocas", [] {
-    if (platform::Engine* engine = platform::Engine::current())
+    if (platform::Engine* engine = core::Tela::do_player().engine())
       engine->scheduler().start(conclui_trocas_apos_primeiro_quadro(), &kDonoDaConclusao);
   });
-  core::registra_reinicio("content", [] { content::esquece_tamanhos(); });
 }
