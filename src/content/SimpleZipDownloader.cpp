@@ -340,13 +340,15 @@ platform::Task<bool> SimpleZipDownloader::baixa_livro(int livro, bool remove) {
 // mid-body (a reset, or the watchdog ending a stalled transfer), up to kRetomadas times after
 // waits of 1, 2 and 4 s. An error status, a full disk (the archive and 5 % more must fit before a
 // byte is written), an answer that names no version of the file or a failed extraction is not
-// resumed: the failure path takes it as it is.
+// resumed: the failure path takes it as it is. The body is received and fed to the extraction on
+// the client's network thread, so a busy frame never leaves the socket idle.
 platform::Task<std::shared_ptr<platform::net::HttpRequest>> SimpleZipDownloader::transfere(
     std::shared_ptr<platform::ZipStream> extracao) {
   core::Tela tela(*this);
   const std::shared_ptr<platform::net::BodySink> corpo = content::alimentador(extracao);
   auto pede = [&](platform::net::ResumeFrom de) {
-    return tela.http().download_to_sink(url, corpo, {.resume = de, .room_margin = content::kMargemEspaco}, docPath);
+    return tela.http().download_to_sink(
+        url, corpo, {.resume = de, .room_margin = content::kMargemEspaco, .on_network_thread = true}, docPath);
   };
   std::shared_ptr<platform::net::HttpRequest> pedido = pede({});
   for (int tentativa = 0;; ++tentativa) {

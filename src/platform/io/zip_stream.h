@@ -55,7 +55,8 @@ class ZipStream {
   ZipStream(const ZipStream&) = delete;
   ZipStream& operator=(const ZipStream&) = delete;
 
-  // The feeding side, one thread.
+  // The feeding side: one thread at a time (a transfer's, handed on with a lock between two
+  // transfers). has_room(), flush(), done() and failed() may be called from any thread.
   // Whether the queue takes more bytes now.
   bool has_room() const { return queued_bytes_.load(std::memory_order_relaxed) < kQueueBytes; }
   // Hands the archive's next bytes over; false when the extraction takes no more (it failed or

@@ -103,8 +103,10 @@ void Engine::wait(int timeout_ms) {
   }
 }
 
+// The network thread resumes its own transfers.
 void Engine::resume_paused() {
-  for (auto* transfer : running_) transfer->resume();
+  for (auto* transfer : running_)
+    if (!transfer->on_network_thread()) transfer->resume();
 }
 
 void Engine::perform() {

@@ -7,9 +7,9 @@
 // redirects, from https only to https and never to file://. Falls short of a full client on
 // purpose: GET only, no request headers or body, no cookies; proxies only through curl's
 // environment variables. Everything runs on the calling (interface) thread, except the downloads
-// asked to go on the network thread (DownloadOptions::on_network_thread); the client and its
-// requests are still used from the interface thread only, and are not thread-safe. On Android
-// this backend is what a port replaces.
+// (into files or sinks) asked to go on the network thread (DownloadOptions::on_network_thread);
+// the client and its requests are still used from the interface thread only, and are not
+// thread-safe. On Android this backend is what a port replaces.
 //
 // A request never blocks: start it, call HttpClient::pump() once per frame, and read the result
 // when done() turns true. Dropping the last handle of a request cancels its transfer; destroying the
@@ -75,17 +75,21 @@ struct DownloadOptions {
   // large as the receive buffer, instead of in pump(): the transfer goes at the network's pace
   // however busy the frame loop is. The frame loop still sees it end in pump() or wait(); while
   // it runs, only done(), progress(), bytes_received(), total_bytes() and status() are live.
-  // Downloads into a file only: a sink is always fed on the interface thread.
+  // A download into a sink is then fed on the network thread too.
   bool on_network_thread = false;
 };
 
 // Where a download's body goes when it is handed over as it arrives rather than written into a
-// file: an unpacker, say. Called on the interface thread only.
+// file: an unpacker, say. Called on the thread that runs the transfer: the interface thread, or
+// the network thread for a download that goes there (DownloadOptions::on_network_thread). Each
+// transfer is handed from one to the other with a lock, so a sink fed by one transfer after
+// another sees one thread at a time.
 class BodySink {
  public:
   virtual ~BodySink() = default;
   // Whether it takes more bytes now. While it does not, the transfer holds them back: it pauses
-  // and offers them again at a later pump, so the sink never makes the frame wait.
+  // and offers them again at a later pump, or on the network thread once this turns true, so the
+  // sink never makes either wait.
   virtual bool ready() const = 0;
   // A resumed download's answer begins at this byte of the whole body: the offset asked for, or
   // 0 when the whole body comes again (the file changed). False refuses the answer.

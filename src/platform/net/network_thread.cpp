@@ -10,6 +10,8 @@ namespace {
 // The longest sleep between two looks at curl's timers; curl_multi_poll wakes sooner for them,
 // for socket activity and for wake-ups.
 constexpr int kPollMs = 1000;
+// While a sink holds a transfer back, how often the thread looks whether it has room again.
+constexpr int kHeldPollMs = 2;
 
 }  // namespace
 
@@ -85,11 +87,16 @@ std::vector<NetworkThread::Finished> NetworkThread::collect_ended() {
   return ended;
 }
 
+void NetworkThread::resume_ready() {
+  for (Transfer* transfer : running_) transfer->resume_when_ready();
+}
+
 void NetworkThread::run() {
   std::unique_lock lock(mutex_);
   while (!quit_) {
     apply_changes();
     lock.unlock();
+    resume_ready();
     int still_running = 0;
     curl_multi_perform(multi_, &still_running);
     std::vector<Finished> ended = collect_ended();
@@ -99,9 +106,10 @@ void NetworkThread::run() {
       on_finished_();
     }
     if (quit_ || !incoming_.empty() || !leaving_.empty()) continue;
+    const bool held = std::any_of(running_.begin(), running_.end(), [](const Transfer* t) { return t->held_back(); });
     lock.unlock();
     // A wake-up sent while this thread was not polling is kept: the poll returns at once.
-    curl_multi_poll(multi_, nullptr, 0, kPollMs, nullptr);
+    curl_multi_poll(multi_, nullptr, 0, held ? kHeldPollMs : kPollMs, nullptr);
     lock.lock();
   }
   for (Transfer* transfer : running_) curl_multi_remove_handle(multi_, transfer->easy());

@@ -45,6 +45,8 @@ class NetworkThread {
   // With the lock held: hands the new transfers to curl and lets go of those taken back.
   void apply_changes();
   std::vector<Finished> collect_ended();
+  // Continues the transfers held back by a sink that has room again.
+  void resume_ready();
 
   CURLM* multi_ = nullptr;
   std::function<void()> on_finished_;

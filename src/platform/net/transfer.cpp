@@ -56,7 +56,7 @@ Transfer::Transfer(BodyKind kind, std::string url, std::string file_path, Downlo
       resume_(std::move(download.resume)),
       room_margin_(download.room_margin),
       room_folder_(file_path_.substr(0, file_path_.find_last_of('/') + 1)),
-      on_network_thread_(kind == BodyKind::File && download.on_network_thread) {
+      on_network_thread_((kind == BodyKind::File || kind == BodyKind::Sink) && download.on_network_thread) {
   if (kind_ == BodyKind::File) file_ = std::make_unique<FileSink>(file_path_);
 }
 
@@ -78,9 +78,8 @@ bool Transfer::configure(const HttpOptions& options) {
     return false;
   }
   const auto address = curl_address(url_);
-  // Redirects lead only to http or https, so the first address decides. The network thread
-  // never pauses: it has no frame to give back.
-  pausable_ = !on_network_thread_ && (has_scheme(url_, "http") || has_scheme(url_, "https"));
+  // Redirects lead only to http or https, so the first address decides.
+  pausable_ = has_scheme(url_, "http") || has_scheme(url_, "https");
   bounds_ = bounds_of(kind_, options);
   if (!deadline_ && bounds_.total_seconds > 0) set_timeout(bounds_.total_seconds);
   const auto buffer = static_cast<long>(std::min<std::size_t>(options.receive_buffer_bytes, CURL_MAX_READ_SIZE));
@@ -158,9 +157,10 @@ void Transfer::take_header(std::string_view line) {
   if (name == "content-range") content_range_ = value;
 }
 
-// Each transfer takes at least one piece per pump; more only while the pump has time left.
+// Each transfer takes at least one piece per pump; more only while the pump has time left. The
+// network thread has no frame to give back.
 bool Transfer::should_wait() {
-  if (!pausable_ || !engine) return false;
+  if (!pausable_ || on_network_thread_ || !engine) return false;
   const auto pump = engine->pump_number();
   if (last_pump_ == pump && engine->out_of_time()) return paused_ = true;
   last_pump_ = pump;
@@ -178,6 +178,18 @@ void Transfer::resume() {
   if (!paused_) return;
   paused_ = false;
   curl_easy_pause(easy_, CURLPAUSE_CONT);
+}
+
+// On the network thread a held transfer goes on only once its sink has room again, rather than
+// being offered the same bytes at every look. Held back by the sink is not silence: the stall
+// bound keeps counting from now, as a pumped transfer's offers refresh it.
+void Transfer::resume_when_ready() {
+  if (!paused_) return;
+  if (sink_ && !sink_->ready()) {
+    last_byte_ = Clock::now();
+    return;
+  }
+  resume();
 }
 
 bool Transfer::take(const char* data, std::size_t size) {

@@ -57,8 +57,13 @@ class Transfer {
   // Ends the transfer from our side (cancel, time limit, client closed).
   void abort(const std::string& reason, bool log_as_error);
 
-  // Continues a transfer that paused when a pump's budget ran out.
+  // Continues a transfer that paused when a pump's budget ran out, or that its sink held back.
   void resume();
+  // The network thread's resume: continues a transfer its sink held back once the sink is ready
+  // again.
+  void resume_when_ready();
+  // Paused, waiting to be resumed: the network thread then looks again soon.
+  bool held_back() const { return paused_; }
 
   // Runs on the network thread instead of in pump() (asked for by its download options).
   bool on_network_thread() const { return on_network_thread_; }
@@ -111,7 +116,7 @@ class Transfer {
   // Only HTTP(S) can pause in libcurl: a file:// read asked to pause fails instead, so it takes
   // its body whole, however the pump's budget stands.
   bool pausable_ = false;
-  bool paused_ = false;
+  bool paused_ = false;  // of the thread that runs the transfer
   bool on_network_thread_ = false;
   std::atomic<bool> interrupted_ = false;
   RequestBounds bounds_;

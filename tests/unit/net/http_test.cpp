@@ -4,6 +4,8 @@
 
 #include <sys/mount.h>
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -243,6 +245,110 @@ TEST_F(HttpsTest, RequestsRunSideBySide) {
   EXPECT_TRUE(blob->bytes() == std::vector<std::uint8_t>(content.begin(), content.end()));
   EXPECT_EQ(hello->text(), "hello world");
   EXPECT_EQ(missing->status(), 404);
+}
+
+// A sink that takes up to `room` bytes, then says it is full until the room grows; it notes
+// every refusal and any bytes handed over while it was full.
+class HoldingSink : public platform::net::BodySink {
+ public:
+  std::atomic<std::size_t> room = SIZE_MAX;
+  mutable std::atomic<int> refusals = 0;
+  std::atomic<std::size_t> taken = 0;
+  std::atomic<bool> written_while_full = false;
+  // Written by the transfer's thread, read once the request is done.
+  std::string body;
+  std::thread::id writer;
+
+  bool ready() const override {
+    if (taken < room) return true;
+    ++refusals;
+    return false;
+  }
+  bool begin_at(std::uint64_t) override { return true; }
+  bool write(const char* data, std::size_t size) override {
+    if (taken >= room) written_while_full = true;
+    body.append(data, size);
+    writer = std::this_thread::get_id();
+    taken += size;
+    return true;
+  }
+  std::string error() const override { return {}; }
+};
+
+// Sleeps a millisecond at a time, pumping or not, until the condition holds; false if it never does.
+template <typename Condition>
+bool wait_for(Condition condition, HttpClient* pumped = nullptr) {
+  for (int i = 0; i < 60000; ++i) {
+    if (condition()) return true;
+    if (pumped) pumped->pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
+platform::net::HttpOptions small_pieces(const std::string& ca) {
+  return {.ca_file = ca, .pump_budget_ms = 0, .receive_buffer_bytes = 64 * 1024};
+}
+
+// On the network thread the sink is fed from that thread while nobody pumps; the end is seen in
+// the pump after it.
+TEST_F(HttpsTest, SinkOnTheNetworkThreadIsFedWithoutPumps) {
+  HttpClient client(small_pieces(ca_file()));
+  auto sink = std::make_shared<HoldingSink>();
+  auto request = client.download_to_sink(url("/blob"), sink, where(true), folder_->path());
+  ASSERT_TRUE(wait_for([&] { return sink->taken == kBlobSize; }));
+  EXPECT_FALSE(request->done());
+  EXPECT_EQ(request->bytes_received(), kBlobSize);
+  ASSERT_TRUE(pump_until_done(client, *request));
+  EXPECT_FALSE(request->failed()) << request->error();
+  EXPECT_NE(sink->writer, std::this_thread::get_id());
+  EXPECT_TRUE(sink->body == blob_content());
+}
+
+// A full sink holds the body back, pumped or on the network thread: nothing more reaches it
+// while it is full, and once it has room again the rest arrives whole.
+TEST_F(HttpsTest, FullSinkHoldsTheTransferBackUntilItHasRoom) {
+  for (const bool apart : {false, true}) {
+    SCOPED_TRACE(apart ? "network thread" : "pumped");
+    HttpClient client(small_pieces(ca_file()));
+    auto sink = std::make_shared<HoldingSink>();
+    sink->room = 1 << 20;
+    auto request = client.download_to_sink(url("/blob"), sink, where(apart), folder_->path());
+    // Asked again and again while full: the transfer is waiting on the sink, not done.
+    ASSERT_TRUE(wait_for([&] { return sink->refusals >= 5; }, &client));
+    EXPECT_FALSE(request->done());
+    EXPECT_LT(sink->taken, kBlobSize);
+    EXPECT_EQ(request->bytes_received(), sink->taken);
+    sink->room = SIZE_MAX;
+    ASSERT_TRUE(pump_until_done(client, *request, 60000));
+    EXPECT_FALSE(request->failed()) << request->error();
+    EXPECT_FALSE(sink->written_while_full);
+    EXPECT_TRUE(sink->body == blob_content());
+  }
+}
+
+// A transfer held back by its sink still ends at once when cancelled or dropped, and lets go of
+// the sink.
+TEST_F(HttpsTest, HeldTransferEndsWhenCancelledOrDropped) {
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "dropped" : "cancelled");
+    HttpClient client(small_pieces(ca_file()));
+    auto sink = std::make_shared<HoldingSink>();
+    sink->room = 0;
+    auto request = client.download_to_sink(url("/blob"), sink, where(true), folder_->path());
+    ASSERT_TRUE(wait_for([&] { return sink->refusals >= 2; }));
+    if (drop) {
+      request.reset();
+    } else {
+      request->cancel();
+      EXPECT_TRUE(request->done());
+      EXPECT_TRUE(request->transport_failed());
+      EXPECT_EQ(request->error(), "cancelled");
+    }
+    EXPECT_FALSE(client.busy());
+    EXPECT_EQ(sink->taken, 0u);
+    EXPECT_EQ(sink.use_count(), drop ? 1 : 2);
+  }
 }
 
 }  // namespace
