@@ -325,14 +325,20 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
     fs::create_directories(R());
   }
   if (caso.enche_disco) escola_->falha("archive:rate:200000");
+  const std::uint64_t enviados = escola_->server().traffic().sent(school_server::Route::Archive);
   abre();
   marca(3);
   marca(7);
   confirma();
-  // Book 3 goes through; the fault meets book 7.
+  // Book 3 goes through; the fault meets book 7. An answer's fault is the one in force when its
+  // request arrives, so the fault is set once book 3's answer is under way: book 7's request,
+  // sent by the network thread as soon as book 3 is installed, cannot come before it.
+  if (disco(caso).empty()) {
+    ASSERT_TRUE(espera([&] { return escola_->server().traffic().sent(school_server::Route::Archive) > enviados; }, 20));
+    escola_->falha(caso.falha);
+  }
   ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
   const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
-  if (disco(caso).empty()) escola_->falha(caso.falha);
   const fs::path enchimento = w_->root() + "/armazenamento/enchimento";
   if (caso.enche_disco) {
     // Book 7's entries are unpacked while its transfer goes on.
