@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/chaves.h"
 #include "core/kit.h"
 #include "platform/host/log.h"
 #include "platform/scene/engine.h"
@@ -14,25 +15,25 @@ namespace service {
 namespace {
 
 void move_login_password(platform::store::Preferences& prefs, platform::store::CredentialStore* credentials) {
-  std::string senha = prefs.string("senha");
+  std::string senha = prefs.string(chaves::senha.nome);
   if (senha.empty()) return;
-  if (!credentials || !credentials->set_secret("senha", senha)) {
+  if (!credentials || !credentials->set_secret(chaves::senha.nome, senha)) {
     platform::log::warn("CONVERSAO SENHA ::: login password kept in place, the credential store failed");
     return;
   }
-  prefs.set_string("senha", "");
+  prefs.set_string(chaves::senha.nome, "");
   platform::log::info("CONVERSAO SENHA ::: login password moved to the credential store");
 }
 
 void hash_admin_password(platform::store::Preferences& prefs) {
-  std::string guardada = prefs.string("senha2");
+  std::string guardada = prefs.string(chaves::senha2.nome);
   if (guardada.empty() || tem_marcador(guardada)) return;
   std::string hash = gera_hash_senha(guardada);
   if (hash.empty()) {
     platform::log::warn("CONVERSAO SENHA ::: administrator password not hashed");
     return;
   }
-  prefs.set_string("senha2", hash);
+  prefs.set_string(chaves::senha2.nome, hash);
   platform::log::info("CONVERSAO SENHA ::: administrator password hashed");
 }
 

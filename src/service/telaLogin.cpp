@@ -77,7 +77,7 @@ void telaLogin::registra(const std::string& usuario, const std::string& senha, c
   core::Tela(*this).grava(chaves::dadosAluno, payload);
   core::Tela(*this).grava(chaves::usuario, usuario);
   auto* credenciais = core::Tela(*this).credenciais();
-  if (!credenciais || !credenciais->set_secret("senha", senha))
+  if (!credenciais || !credenciais->set_secret(chaves::senha.nome, senha))
     platform::log::warn("LOGIN ::: the credential store did not keep the password");
   core::Tela(*this).grava(chaves::livros, livros);
   core::Tela(*this).grava(chaves::entrou1vez, "entrou");
