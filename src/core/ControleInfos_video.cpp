@@ -63,12 +63,13 @@ bool renomeia(const std::string& de, const std::string& para) {
 
 // Waits for the transfer, showing its progress; cancels it when no byte arrives for the stall
 // time (wall-clock time: a stalled network does not follow the frame clock). True when stalled.
-platform::Task<> acompanha(platform::net::HttpRequest* pedido, bool* parou) {
+platform::Task<bool> acompanha(platform::net::HttpRequest* pedido) {
   using relogio = std::chrono::steady_clock;
   const auto limite = std::chrono::seconds(segundos_parado());
   std::uint64_t recebidos = 0;
   auto ultimo = relogio::now();
   Porcentagem porcentagem;
+  bool parou = false;
   while (!pedido->done()) {
     porcentagem.mostra(pedido->progress());
     co_await platform::next_frame();
@@ -76,10 +77,11 @@ platform::Task<> acompanha(platform::net::HttpRequest* pedido, bool* parou) {
       recebidos = pedido->bytes_received();
       ultimo = relogio::now();
     } else if (!pedido->done() && relogio::now() - ultimo >= limite) {
-      *parou = true;
+      parou = true;
       pedido->cancel();
     }
   }
+  co_return parou;
 }
 
 }  // namespace
@@ -124,9 +126,7 @@ platform::Task<> ControleInfos::DownloadVideo(std::function<void(bool)> callback
     const std::string parcial = caminho + kSufixoParcial;
     // On the network thread: a video of hundreds of MB goes at the network's pace, not the frames'.
     std::shared_ptr<platform::net::HttpRequest> pedido = http->download_to_file(url, parcial, {.resume = {}, .room_margin = -1, .on_network_thread = true});
-    bool parou = false;
-    platform::Task<> espera = acompanha(pedido.get(), &parou);
-    co_await espera;
+    const bool parou = co_await acompanha(pedido.get());
     if (pedido->failed()) {
       erro = parou ? "sem dados por " + std::to_string(segundos_parado()) + " s" : pedido->error();
       platform::files::remove_file(parcial);
