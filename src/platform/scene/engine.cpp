@@ -3,6 +3,8 @@
 #include "platform/host/log.h"
 #include "platform/scene/component.h"
 #include "platform/scene/design_loader.h"
+#include "platform/scene/object.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 namespace {
@@ -74,14 +76,29 @@ void Engine::settle() {
   }
 }
 
+namespace {
+// One walk down the tree, carrying the activity of the ancestors instead of walking up from
+// each component: a subtree switched off holds no live component, so it is not entered. A
+// destroyed object's own components are left out, its children still visited, as before.
+void collect_live(const Object& o, std::vector<Component*>& out) {
+  if (!o.active_self()) return;
+  if (!o.destroying())
+    for (const auto& c : o.components())
+      if (c->enabled() && c->live() && c->has_object()) out.push_back(c.get());
+  for (const auto& child : o.children()) collect_live(*child, out);
+}
+
+void collect_live(const Scene& s, std::vector<Component*>& out) {
+  for (const auto& r : s.roots()) collect_live(*r, out);
+}
+}  // namespace
+
 std::vector<Component*> Engine::collect_live_components() const {
   std::vector<Component*> out;
-  out.reserve(512);
-  visit_loaded([&](Object& o) {
-    if (o.destroying()) return;
-    for (auto& c : o.components())
-      if (c->active_and_enabled()) out.push_back(c.get());
-  });
+  out.reserve(live_components_seen_);
+  for (Scene* s : scenes_.loaded()) collect_live(*s, out);
+  collect_live(scenes_.persistent(), out);
+  live_components_seen_ = out.size();
   return out;
 }
 

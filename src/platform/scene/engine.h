@@ -91,6 +91,7 @@ class Engine {
   void update_components();
   void flush_destroyed();
   std::vector<Component*> collect_live_components() const;
+  mutable std::size_t live_components_seen_ = 512;  // last walk's count, to reserve the next
 
   Options options_;
   Services services_;
