@@ -50,16 +50,16 @@ std::shared_ptr<platform::net::BodySink> alimentador(std::shared_ptr<platform::Z
 
 platform::Task<int> conclui_extracao(std::shared_ptr<platform::ZipStream> extracao, AoExtrair ao_extrair) {
   extracao->end_of_input();
-  // The wait holds plain pointers only: g++ 12 may destroy a co_await temporary twice.
-  platform::ZipStream* e = extracao.get();
-  AoExtrair* avisa = &ao_extrair;
-  co_await platform::until([e, avisa] {
-    if (*avisa) (*avisa)(*e);
-    return e->done();
-  });
-  const int resultado = e->result();
+  // The extraction's progress is shown each frame until it is done.
+  const auto acabou = [&extracao, &ao_extrair] {
+    if (ao_extrair) ao_extrair(*extracao);
+    return extracao->done();
+  };
+  co_await platform::until(acabou);
+  const int resultado = extracao->result();
   if (resultado != platform::ZipResult::Ok)
-    platform::log::error(std::string("UNZIP ERRO ::: ") + platform::zip_result_name(resultado) + ": " + e->error());
+    platform::log::error(std::string("UNZIP ERRO ::: ") + platform::zip_result_name(resultado) + ": " +
+                         extracao->error());
   co_return resultado;
 }
 
