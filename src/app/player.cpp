@@ -170,8 +170,12 @@ void Player::pace_frame(double frame_started) {
       if (options_.fast_clock || left <= 0.001 || runtime_.http->finished_count() != finished) return;
       continue;
     }
-    // A player core's news (a track ready, a sound started) starts the next frame at once.
+    // A player core's news (a track ready, a sound started) starts the next frame at once. The
+    // fast clock's frame still waits up to a frame's time for a core that is loading, so a
+    // script's time-out does not run out while libmpv opens a file in real time.
     if (left > 0) platform::media::wait_for_media_news(left);
+    else if (options_.fast_clock && platform::media::some_core_awaits_news())
+      platform::media::wait_for_media_news(1.0 / 60);
     return;
   }
 }

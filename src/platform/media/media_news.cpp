@@ -1,5 +1,6 @@
 #include "platform/media/media_news.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,6 +13,8 @@ struct News {
   std::condition_variable arrived;
   bool pending = false;
 };
+
+std::atomic<int> awaiting_cores = 0;
 
 News& news() {
   static News instance;
@@ -36,5 +39,9 @@ bool wait_for_media_news(double seconds) {
   n.pending = false;
   return came;
 }
+
+void count_awaiting_core(bool awaiting) { awaiting_cores += awaiting ? 1 : -1; }
+
+bool some_core_awaits_news() { return awaiting_cores.load() > 0; }
 
 }  // namespace platform::media

@@ -13,4 +13,9 @@ void note_media_news();
 // Waits up to this many seconds for news; true (and the news taken) when some came.
 bool wait_for_media_news(double seconds);
 
+// How many cores wait for news now (a track or video loading, a sound about to start). A stepped
+// clock waits for them as it waits for the network, so its time-outs never run ahead of libmpv.
+void count_awaiting_core(bool awaiting);
+bool some_core_awaits_news();
+
 }  // namespace platform::media

@@ -88,6 +88,7 @@ MpvCore::MpvCore(const CoreOptions& options) {
 }
 
 MpvCore::~MpvCore() {
+  if (wakeup_.awaited.exchange(false)) count_awaiting_core(false);
   if (!handle_) return;
   // No wake-up reaches this core (or the news, at exit) while it is taken down.
   mpv_set_wakeup_callback(handle_, nullptr, nullptr);
@@ -248,7 +249,7 @@ bool MpvCore::awaited() const {
 
 void MpvCore::follow_awaited() {
   const bool now = awaited();
-  wakeup_.awaited.store(now);
+  if (wakeup_.awaited.exchange(now) != now) count_awaiting_core(now);
   // libmpv wakes a client once until it drains its events: events already waiting (a core made
   // on a worker, never drained yet) bring no further wake-up, so they are news at once.
   if (now && wakeup_.pending.load()) note_media_news();

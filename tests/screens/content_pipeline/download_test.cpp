@@ -109,10 +109,16 @@ class BaixaLivros : public ::testing::Test {
     return ids;
   }
   // Bytes of the regular files in the content root, the archives left there aside.
-  std::uintmax_t bytes_na_raiz() const {
+  // Bytes of the files below the root, the staging folders of downloads under way left out when
+  // asked (the next book's entries arrive there as soon as the previous book is installed).
+  std::uintmax_t bytes_na_raiz(bool com_provisorias = true) const {
     std::uintmax_t total = 0;
-    for (const auto& e : fs::recursive_directory_iterator(R())) {
-      if (e.is_regular_file() && e.path().extension() != ".zip") total += e.file_size();
+    for (auto it = fs::recursive_directory_iterator(R()); it != fs::recursive_directory_iterator(); ++it) {
+      if (!com_provisorias && it.depth() == 0 && it->path().filename().string().starts_with(".baixando")) {
+        it.disable_recursion_pending();
+        continue;
+      }
+      if (it->is_regular_file() && it->path().extension() != ".zip") total += it->file_size();
     }
     return total;
   }
@@ -338,7 +344,7 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
     escola_->falha(caso.falha);
   }
   ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA3") == 1; }, 20));
-  const std::uintmax_t bytes_do_primeiro = bytes_na_raiz();
+  const std::uintmax_t bytes_do_primeiro = bytes_na_raiz(false);
   const fs::path enchimento = w_->root() + "/armazenamento/enchimento";
   if (caso.enche_disco) {
     // Book 7's entries are unpacked while its transfer goes on.
