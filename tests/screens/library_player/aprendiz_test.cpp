@@ -181,9 +181,9 @@ TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
 
   // Four loops' worth of samples (16-bit mono at 44.1 kHz) beyond what the output wrote before
   // the hold, which may be seconds of the track on a loaded machine, then next.
-  std::error_code erro_antes;
-  const std::uintmax_t antes = fs::file_size(primeira, erro_antes);
-  ASSERT_FALSE(erro_antes);
+  std::error_code erro_antes;  // the output may not have made its file yet: nothing written
+  const std::uintmax_t tamanho = fs::file_size(primeira, erro_antes);
+  const std::uintmax_t antes = erro_antes ? 0 : tamanho;
   ASSERT_TRUE(w().tap("btPlay"));
   const auto quatro_voltas = static_cast<std::uintmax_t>(4 * (b - a) * 44100 * 2);
   ASSERT_TRUE(ate([&] {
