@@ -1,13 +1,17 @@
 // A book update cut short by a kill, then a new launch of the real player: killed with SIGKILL
 // during the new version's transfer, the old version is there byte for byte with its records;
-// killed between the two exchanges of the swap (its kill point), the new version is there whole
-// with its records. Either way the launch leaves no staging folder and no journal behind.
+// killed between the two exchanges of the swap (the player preloaded with a library that kills it
+// right after the first), the new version is there whole with its records. Either way the launch
+// leaves no staging folder and no journal behind.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -21,7 +25,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;  // path below the root -> bytes
+// Path below the root -> its size and a digest of its bytes (a failure prints these, not megabytes).
+using Files = std::map<std::string, std::string>;
 
 const std::string kRoad = std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/download_road.txt";
 const std::string kUpdate = std::string(ESTANTE_SOURCE_DIR) + "/tests/e2e/download_update.txt";
@@ -33,13 +38,17 @@ std::string read(const fs::path& file) {
   return text.str();
 }
 
-// The book folders below the root, every regular file with its bytes.
+std::string fingerprint(const std::string& bytes) {
+  return std::to_string(bytes.size()) + " bytes, " + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// The book folders below the root, every regular file with its fingerprint.
 Files book_files(const std::string& root) {
   Files files;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
     const std::string relative = fs::relative(e.path(), root).string();
     if (e.is_regular_file() && relative.starts_with("modulo") && relative.find('/') != std::string::npos)
-      files[relative] = read(e.path());
+      files[relative] = fingerprint(read(e.path()));
   }
   return files;
 }
@@ -50,6 +59,19 @@ std::vector<std::string> leftovers(const std::string& root) {
   for (const auto& e : fs::directory_iterator(root))
     if (e.path().filename().string().starts_with(".baixando")) names.push_back(e.path().filename().string());
   return names;
+}
+
+// The files of book 1: its folder "modulo1" and its exams' folder "modulo1p".
+Files of_book_1(Files files) {
+  std::erase_if(files, [](const auto& f) { return !f.first.starts_with("modulo1/") && !f.first.starts_with("modulo1p/"); });
+  return files;
+}
+
+Files below(const Files& files, const std::string& folder) {
+  Files found;
+  for (const auto& [path, bytes] : files)
+    if (path.starts_with(folder + "/")) found[path] = bytes;
+  return found;
 }
 
 std::string element(const std::string& list, std::size_t n) {
@@ -106,6 +128,18 @@ class KilledUpdate : public ::testing::Test {
         test_support::run_player({"--data-dir", data_, "--prefs", "set", key, "text", text}, temp_.path());
     ASSERT_EQ(set.exit_code, 0) << set.output;
   }
+  // The server offers version 4 of book 1: a new lesson, large enough for a slow transfer to
+  // last, and a new exam track. Returns the book's files in that version.
+  Files offer_version_4() const {
+    const fs::path audio = fs::path(school_.content()) / "audio";
+    fs::create_directories(audio / "modulo1/Lição 9");
+    std::ofstream(audio / "modulo1/Lição 9/Faixa 01.mp3", std::ios::binary) << std::string(3 << 20, 'n');
+    std::ofstream(audio / "modulo1p/Prova 1/Faixa 02.mp3", std::ios::binary) << "prova nova";
+    std::string books = read(fs::path(school_.content()) / "books.txt");
+    books.replace(books.find("ING01|3"), 7, "ING01|4");
+    std::ofstream(fs::path(school_.content()) / "books.txt") << books;
+    return of_book_1(book_files(audio.string()));
+  }
   // A new launch that only starts: the introduction's first frames, then the end.
   void launch_again() const {
     const std::string script = temp_.file("just-start.txt");
@@ -123,13 +157,7 @@ class KilledUpdate : public ::testing::Test {
 };
 
 TEST_F(KilledUpdate, KilledDuringTheTransferTheOldVersionStaysWithItsRecords) {
-  // The server's version 4 of book 1 has a new lesson, large enough for a slow transfer to last.
-  const fs::path book = fs::path(school_.content()) / "audio/modulo1";
-  fs::create_directories(book / "Lição 9");
-  std::ofstream(book / "Lição 9/Faixa 01.mp3", std::ios::binary) << std::string(3 << 20, 'n');
-  std::string books = read(fs::path(school_.content()) / "books.txt");
-  books.replace(books.find("ING01|3"), 7, "ING01|4");
-  std::ofstream(fs::path(school_.content()) / "books.txt") << books;
+  offer_version_4();
   school_.set_fault("archive:rate:262144");
 
   test_support::RunningPlayer update(args(kUpdate), temp_.path());
@@ -154,27 +182,30 @@ TEST_F(KilledUpdate, KilledDuringTheTransferTheOldVersionStaysWithItsRecords) {
 }
 
 TEST_F(KilledUpdate, KilledBetweenTheTwoExchangesTheNewVersionIsWholeWithItsRecords) {
-  // Version 4, unpacked and complete in its staging folder: a changed track and a new lesson in
-  // the book's folder, a changed exam in its exams' folder.
+  const Files fresh = offer_version_4();
+  const Files old_book = of_book_1(old_);
+  ASSERT_NE(below(fresh, "modulo1"), below(old_book, "modulo1"));
+  ASSERT_NE(below(fresh, "modulo1p"), below(old_book, "modulo1p"));
+
+  // Under AddressSanitizer a library preloaded ahead of its runtime needs its link-order check off.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  test_support::RunningPlayer update(args(kUpdate), temp_.path(),
+                                     {std::string("LD_PRELOAD=") + KILL_AT_EXCHANGE_LIBRARY,
+                                      "ESTANTE_KILL_AFTER_EXCHANGE=1",
+                                      std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                                          "verify_asan_link_order=0"});
+  ASSERT_TRUE(update.started());
+  ASSERT_EQ(update.wait(), SIGKILL) << update.output();
+  ASSERT_NE(update.output().find("SIGKILL after exchange 1 "), std::string::npos) << update.output();
+
+  // Killed between the exchanges: the journal is there, one of the book's folders is new and the
+  // other still old.
   const std::string staging = content::pasta_provisoria(root_, 1);
-  Files fresh = old_;
-  std::erase_if(fresh, [](const auto& f) { return !f.first.starts_with("modulo1"); });
-  fresh["modulo1/Lição 1/Faixa 01.ogg"] = "versão 4";
-  fresh["modulo1/Lição 9/Faixa 01.mp3"] = "lição nova";
-  fresh["modulo1p/Prova 1/Faixa 01.ogg"] = "prova 4";
-  for (const auto& [path, bytes] : fresh) {
-    fs::create_directories((fs::path(staging) / path).parent_path());
-    std::ofstream(fs::path(staging) / path, std::ios::binary) << bytes;
-  }
-  content::Registro record;
-  record.livro = 1;
-  record.versao = "4";
-  record.versaoa = 4;
-  record.salvos = {{"1", "", "", 0, root_}};
-  content::Troca swap(staging, root_, record);
-  ASSERT_TRUE(swap.prepara());
-  ASSERT_EQ(swap.passos(), 2u);
-  ASSERT_TRUE(swap.passo(0));  // and here the process dies
+  EXPECT_TRUE(fs::is_regular_file(staging + ".troca"));
+  const Files seen = book_files(root_);
+  const bool book_first = below(seen, "modulo1") == below(fresh, "modulo1");
+  EXPECT_EQ(below(seen, "modulo1"), below(book_first ? fresh : old_book, "modulo1"));
+  EXPECT_EQ(below(seen, "modulo1p"), below(book_first ? old_book : fresh, "modulo1p"));
 
   launch_again();
   Files expected = old_;

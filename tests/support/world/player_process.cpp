@@ -44,6 +44,18 @@ Finished spawn(const std::string& program, std::vector<std::string> args, const 
   return r;
 }
 
+// The inherited environment with `changes` ("NAME=VALUE") put in, replacing variables of the same name.
+std::vector<std::string> environment_with(const std::vector<std::string>& changes) {
+  std::vector<std::string> result;
+  for (char** e = environ; *e; ++e) result.emplace_back(*e);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('=') + 1);
+    std::erase_if(result, [&](const std::string& e) { return e.starts_with(name); });
+    result.push_back(change);
+  }
+  return result;
+}
+
 }  // namespace
 
 Finished run_player(std::vector<std::string> args, const std::string& folder, WorkingFolder working) {
@@ -54,18 +66,24 @@ Finished run_program(const std::string& program, std::vector<std::string> args, 
   return spawn(program, std::move(args), folder, WorkingFolder::Given);
 }
 
-RunningPlayer::RunningPlayer(std::vector<std::string> args, const std::string& folder) : out_(folder + "/estante.out") {
+RunningPlayer::RunningPlayer(std::vector<std::string> args, const std::string& folder,
+                             const std::vector<std::string>& environment)
+    : out_(folder + "/estante.out") {
   const std::string program = std::string(ESTANTE_BIN_DIR) + "/estante";
   args.insert(args.begin(), program);
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = environment_with(environment);
+  std::vector<char*> envp;
+  for (auto& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) pid_ = pid;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) pid_ = pid;
   posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -87,6 +105,14 @@ void RunningPlayer::kill() {
   int status = 0;
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
+}
+
+int RunningPlayer::wait() {
+  if (pid_ <= 0) return 0;
+  int status = 0;
+  const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+  pid_ = -1;
+  return ended && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 
 std::string RunningPlayer::output() const {

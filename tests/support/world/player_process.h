@@ -25,10 +25,11 @@ Finished run_player(std::vector<std::string> args, const std::string& folder,
 Finished run_program(const std::string& program, std::vector<std::string> args, const std::string& folder);
 
 // The player started and left running, its output going to `folder`/estante.out; for a test
-// that ends it as the system would, at a moment of its choosing.
+// that ends it as the system would, at a moment of its choosing. It inherits the test's
+// environment, each "NAME=VALUE" of `environment` replacing or adding a variable.
 class RunningPlayer {
  public:
-  RunningPlayer(std::vector<std::string> args, const std::string& folder);
+  RunningPlayer(std::vector<std::string> args, const std::string& folder, const std::vector<std::string>& environment = {});
   ~RunningPlayer();  // kills it when it still runs
   RunningPlayer(const RunningPlayer&) = delete;
   RunningPlayer& operator=(const RunningPlayer&) = delete;
@@ -37,6 +38,8 @@ class RunningPlayer {
   bool running();
   // SIGKILL, then waits for it: nothing of the player's own runs after this.
   void kill();
+  // Waits for its end: the signal that ended it, 0 when it exited (or had ended already).
+  int wait();
   std::string output() const;
 
  private:
