@@ -4,11 +4,7 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
-#include <future>
-#include <mutex>
-#include <thread>
-
-#include "platform/host/log.h"
+#include "platform/host/late_library.h"
 
 namespace platform::media {
 namespace {
@@ -29,25 +25,20 @@ struct Api {
 #undef ESTANTE_MPV_FIELD
 };
 
+// The functions the players need; the rest are looked up as they are.
+std::string resolve(Api& api, void* handle, const std::string& name) {
+#define ESTANTE_MPV_RESOLVE(fn) api.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn));
+  ESTANTE_MPV_FUNCTIONS(ESTANTE_MPV_RESOLVE)
+#undef ESTANTE_MPV_RESOLVE
+  if (!api.mpv_create || !api.mpv_initialize || !api.mpv_terminate_destroy || !api.mpv_wait_event)
+    return name + " lacks the client functions";
+  return {};
+}
+
 struct Library {
-  std::mutex mutex;
-  std::string name = "libmpv.so.2";
-  bool started = false;
-  std::shared_future<bool> loaded;
-  std::thread worker;  // the opening, when it runs off the caller's thread
   Api api;
-  std::string error;
-
-  ~Library() { join_worker(); }
-
-  void join_worker() {
-    std::thread opening;
-    {
-      std::lock_guard lock(mutex);
-      opening = std::move(worker);
-    }
-    if (opening.joinable()) opening.join();
-  }
+  LateLibrary late{"libmpv.so.2", "MPV ::: the media library cannot be opened",
+                   [this](void* handle, const std::string& name) { return resolve(api, handle, name); }};
 };
 
 Library& library() {
@@ -55,63 +46,21 @@ Library& library() {
   return instance;
 }
 
-// Runs once, on the worker or on the first caller.
-bool open_library(Library& l, const std::string& name) {
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    l.error = reason ? reason : "cannot open " + name;
-    log::error("MPV ::: the media library cannot be opened: " + l.error);
-    return false;
-  }
-  Api api;
-#define ESTANTE_MPV_RESOLVE(fn) api.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn));
-  ESTANTE_MPV_FUNCTIONS(ESTANTE_MPV_RESOLVE)
-#undef ESTANTE_MPV_RESOLVE
-  if (!api.mpv_create || !api.mpv_initialize || !api.mpv_terminate_destroy || !api.mpv_wait_event) {
-    l.error = name + " lacks the client functions";
-    log::error("MPV ::: " + l.error);
-    return false;  // the handle stays open: harmless, and never opened twice
-  }
-  l.api = api;
-  return true;
-}
-
-std::shared_future<bool> start(bool on_worker) {
-  Library& l = library();
-  std::lock_guard lock(l.mutex);
-  if (!l.started) {
-    l.started = true;
-    std::packaged_task<bool()> task([&l, name = l.name] { return open_library(l, name); });
-    l.loaded = task.get_future().share();
-    if (on_worker) l.worker = std::thread(std::move(task));
-    else task();
-  }
-  return l.loaded;
-}
-
-const Api* api() { return start(false).get() ? &library().api : nullptr; }
+const Api* api() { return library().late.wait() ? &library().api : nullptr; }
 
 }  // namespace
 
-void set_media_library(const std::string& name) {
-  Library& l = library();
-  std::lock_guard lock(l.mutex);
-  if (!l.started) l.name = name;
-}
+void set_media_library(const std::string& name) { library().late.set_name(name); }
 
-void start_loading_media_library() { start(true); }
+void start_loading_media_library() { library().late.start_on_worker(); }
 
-void finish_loading_media_library() { library().join_worker(); }
+void finish_loading_media_library() { library().late.join_worker(); }
 
 void make_media_library_state() { library(); }
 
 bool media_library_loaded() { return api() != nullptr; }
 
-std::string media_library_error() {
-  if (media_library_loaded()) return {};
-  return library().error;
-}
+std::string media_library_error() { return library().late.error(); }
 
 }  // namespace platform::media
 

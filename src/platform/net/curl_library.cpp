@@ -6,13 +6,9 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
-#include <atomic>
 #include <cstdarg>
-#include <future>
-#include <mutex>
-#include <thread>
 
-#include "platform/host/log.h"
+#include "platform/host/late_library.h"
 
 namespace platform::net {
 namespace {
@@ -32,26 +28,31 @@ struct Api {
 #undef ESTANTE_CURL_FIELD
 };
 
+// True on the thread that is opening the library: a call that curl makes back into these
+// functions while it starts must not wait for its own start.
+thread_local bool opening = false;
+
+std::string resolve(Api& api, void* handle, const std::string& name) {
+  opening = true;
+  struct Done {
+    ~Done() { opening = false; }
+  } done;
+  bool complete = true;
+#define ESTANTE_CURL_RESOLVE(fn)                                  \
+  api.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn)); \
+  complete = complete && api.fn;
+  ESTANTE_CURL_FUNCTIONS(ESTANTE_CURL_RESOLVE)
+#undef ESTANTE_CURL_RESOLVE
+  if (!complete) return name + " lacks functions the client calls";
+  // curl's own start (OpenSSL's with it) is paid here too, off the interface thread.
+  if (api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return "curl_global_init failed";
+  return {};
+}
+
 struct Library {
-  std::mutex mutex;
-  std::string name = "libcurl.so.4";
-  bool started = false;
-  std::shared_future<bool> loaded;
-  std::thread worker;  // the opening, when it runs off the caller's thread
   Api api;
-  std::atomic<const Api*> ready = nullptr;  // set once open, so that a call costs one load
-  std::string error;
-
-  ~Library() { join_worker(); }
-
-  void join_worker() {
-    std::thread opening;
-    {
-      std::lock_guard lock(mutex);
-      opening = std::move(worker);
-    }
-    if (opening.joinable()) opening.join();
-  }
+  LateLibrary late{"libcurl.so.4", "HTTP ::: the network library cannot be opened",
+                   [this](void* handle, const std::string& name) { return resolve(api, handle, name); }};
 };
 
 Library& library() {
@@ -59,81 +60,23 @@ Library& library() {
   return instance;
 }
 
-// True on the thread that is opening the library: a call that curl makes back into these
-// functions while it starts must not wait for its own start.
-thread_local bool opening = false;
-
-bool fail(Library& l, const std::string& reason) {
-  l.error = reason;
-  log::error("HTTP ::: the network library cannot be opened: " + reason);
-  return false;
-}
-
-// Runs once, on the worker or on the first caller.
-bool open_library(Library& l, const std::string& name) {
-  opening = true;
-  struct Done {
-    ~Done() { opening = false; }
-  } done;
-  void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    return fail(l, reason ? reason : "cannot open " + name);
-  }
-  Api api;
-  bool complete = true;
-#define ESTANTE_CURL_RESOLVE(fn)                                        \
-  api.fn = reinterpret_cast<decltype(&::fn)>(dlsym(handle, #fn)); \
-  complete = complete && api.fn;
-  ESTANTE_CURL_FUNCTIONS(ESTANTE_CURL_RESOLVE)
-#undef ESTANTE_CURL_RESOLVE
-  if (!complete) return fail(l, name + " lacks functions the client calls");  // the handle stays open: harmless
-  l.api = api;
-  // curl's own start (OpenSSL's with it) is paid here too, off the interface thread.
-  if (api.curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return fail(l, "curl_global_init failed");
-  return true;
-}
-
-std::shared_future<bool> start(bool on_worker) {
-  Library& l = library();
-  std::lock_guard lock(l.mutex);
-  if (!l.started) {
-    l.started = true;
-    std::packaged_task<bool()> task([&l, name = l.name] { return open_library(l, name); });
-    l.loaded = task.get_future().share();
-    if (on_worker) l.worker = std::thread(std::move(task));
-    else task();
-  }
-  return l.loaded;
-}
-
 const Api* api() {
   Library& l = library();
-  if (const Api* ready = l.ready.load(std::memory_order_acquire)) return ready;
   if (opening) return &l.api;
-  if (!start(false).get()) return nullptr;
-  l.ready.store(&l.api, std::memory_order_release);
-  return &l.api;
+  return l.late.wait() ? &l.api : nullptr;
 }
 
 }  // namespace
 
-void set_network_library(const std::string& name) {
-  Library& l = library();
-  std::lock_guard lock(l.mutex);
-  if (!l.started) l.name = name;
-}
+void set_network_library(const std::string& name) { library().late.set_name(name); }
 
-void start_loading_network_library() { start(true); }
+void start_loading_network_library() { library().late.start_on_worker(); }
 
-void finish_loading_network_library() { library().join_worker(); }
+void finish_loading_network_library() { library().late.join_worker(); }
 
 bool network_library_loaded() { return api() != nullptr; }
 
-std::string network_library_error() {
-  if (network_library_loaded()) return {};
-  return library().error;
-}
+std::string network_library_error() { return library().late.error(); }
 
 }  // namespace platform::net
 
