@@ -5,6 +5,9 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +20,29 @@ struct ZipEntrySpec {
   bool link = false;          // stored as a UNIX symbolic link pointing at content
   bool store = true;          // stored uncompressed (else deflated)
 };
+
+inline std::string read_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+inline void write_file(const std::filesystem::path& path, const std::string& content) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// Bytes that deflate cannot shrink, the same for the same seed.
+inline std::string incompressible(std::size_t size, std::uint32_t seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state);
+  }
+  return bytes;
+}
 
 inline void write_zip(const std::string& path, const std::vector<ZipEntrySpec>& entries) {
   int error = 0;

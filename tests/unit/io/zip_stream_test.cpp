@@ -16,18 +16,11 @@
 
 namespace {
 namespace fs = std::filesystem;
+using io_test::incompressible;
+using io_test::read_file;
+using io_test::write_file;
 using io_test::ZipEntrySpec;
 using platform::ZipResult;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 // Every file and folder below root with its content ("/" for a folder).
 std::map<std::string, std::string> contents(const fs::path& root) {
@@ -36,18 +29,6 @@ std::map<std::string, std::string> contents(const fs::path& root) {
     found[fs::relative(item.path(), root).string()] = item.is_directory() ? "/" : read_file(item.path());
   }
   return found;
-}
-
-std::string incompressible(std::size_t size, std::uint32_t seed) {
-  std::string bytes(size, '\0');
-  std::uint32_t state = seed * 2654435761u + 1;
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    byte = static_cast<char>(state);
-  }
-  return bytes;
 }
 
 class ZipStream : public ::testing::Test {
