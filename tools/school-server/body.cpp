@@ -87,6 +87,20 @@ void send_huge(httplib::Response& response, const std::string& content_type, siz
   });
 }
 
+// The whole body chunked, as a server or proxy sends what it streams without knowing its length.
+void send_chunked(httplib::Response& response, Body body, const std::string& content_type, const Delivery& delivery) {
+  response.set_chunked_content_provider(
+      content_type, [body, route = delivery.route, &traffic = delivery.traffic](size_t offset, httplib::DataSink& sink) {
+        if (offset >= body.bytes().size()) {
+          sink.done();
+          return true;
+        }
+        const size_t n = std::min(kChunk, body.bytes().size() - offset);
+        traffic.add(route, n);
+        return sink.write(body.bytes().data() + offset, n);
+      });
+}
+
 }  // namespace
 
 namespace {
@@ -116,6 +130,7 @@ void send_body(httplib::Response& response, Body body, const std::string& conten
   if (fault && fault->kind == FaultKind::Trickle)
     return send_trickle(response, std::move(body), content_type, std::chrono::milliseconds(fault->arg), faults);
   if (fault && fault->kind == FaultKind::Huge) return send_huge(response, content_type, fault->arg);
+  if (delivery.chunked) return send_chunked(response, std::move(body), content_type, delivery);
   struct Progress {
     size_t sent = 0;
     Cut cut;

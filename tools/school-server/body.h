@@ -38,12 +38,15 @@ struct Delivery {
   std::optional<Fault> fault;
   FaultTable& faults;
   Traffic& traffic;
+  // Chunked, without a length (a Chunked fault meeting this request).
+  bool chunked = false;
 };
 
 // Sets the body as the response's content provider. A Stall or Reset fault of the route takes
 // effect after its number of body bytes of this answer, a Drop fault once at its byte of the
 // whole body, a Rate fault throughout; range requests are cut by the server library, which
-// hands the provider offsets into the whole body.
+// hands the provider offsets into the whole body. A chunked delivery sends the whole body as it
+// is, without a length.
 void send_body(httplib::Response& response, Body body, const std::string& content_type,
                const Delivery& delivery);
 

@@ -19,7 +19,7 @@ constexpr std::array<std::pair<Route, std::string_view>, 9> kRoutes{{
     {Route::Probe, "probe"},
 }};
 
-constexpr std::array<std::pair<FaultKind, std::string_view>, 11> kKinds{{
+constexpr std::array<std::pair<FaultKind, std::string_view>, 12> kKinds{{
     {FaultKind::Delay, "delay"},
     {FaultKind::Stall, "stall"},
     {FaultKind::Reset, "reset"},
@@ -31,7 +31,11 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 11> kKinds{{
     {FaultKind::Huge, "huge"},
     {FaultKind::Drop, "drop"},
     {FaultKind::Rate, "rate"},
+    {FaultKind::Chunked, "chunked"},
 }};
+
+// What a Chunked fault's argument names: the answers that lose their length.
+constexpr std::string_view kChunkedHeadToo = "head";
 
 constexpr std::array<std::pair<SwapKind, std::string_view>, 8> kSwaps{{
     {SwapKind::Climb, "climb"},
@@ -78,6 +82,7 @@ bool fits_route(FaultKind kind, Route route) {
     case FaultKind::NoLabel: return route == Route::Version || route == Route::Login;
     case FaultKind::NoBrace: return route == Route::Books;
     case FaultKind::Swap: return route == Route::Archive || route == Route::Video;
+    case FaultKind::Chunked: return route == Route::Archive || route == Route::Video || route == Route::Cover;
     default: return true;
   }
 }
@@ -121,6 +126,9 @@ std::optional<RouteFault> parse_route_fault(std::string_view spec, std::string* 
       return fail(error, "status must be from 100 to 599");
     if (*kind == FaultKind::Rate && *number == 0) return fail(error, "rate must be above 0");
     result.fault.arg = *number;
+  } else if (*kind == FaultKind::Chunked && arg_text) {
+    if (*arg_text != kChunkedHeadToo) return fail(error, "chunked takes only \"head\"");
+    result.fault.arg = 1;
   } else if (*kind == FaultKind::Swap) {
     auto swap = find_by_name<decltype(kSwaps), SwapKind>(kSwaps, arg_text.value_or("climb"));
     if (!swap) return fail(error, "unknown swap \"" + std::string(*arg_text) + "\"");
@@ -143,6 +151,10 @@ std::string describe(const RouteFault& route_fault) {
   if (fault.kind == FaultKind::Swap) {
     text += ':';
     text += name_of(kSwaps, fault.swap);
+  }
+  if (fault.kind == FaultKind::Chunked && fault.arg == 1) {
+    text += ':';
+    text += kChunkedHeadToo;
   }
   return text;
 }

@@ -24,6 +24,7 @@ enum class FaultKind {
   Huge,     // send arg MiB of filler instead of the body, without announcing a length
   Drop,     // drop the connection once, when an answer reaches byte arg of the file; then clear
   Rate,     // send the body at arg bytes a second
+  Chunked,  // answer GETs chunked, without a length; HEADs keep theirs unless arg is 1
 };
 
 // The hostile archives that a Swap fault serves.
@@ -31,7 +32,7 @@ enum class SwapKind { Climb, Absolute, Link, Corrupt, Truncated, Overlap, Ratio,
 
 struct Fault {
   FaultKind kind = FaultKind::Delay;
-  std::size_t arg = 0;  // milliseconds, bytes or status, by kind
+  std::size_t arg = 0;  // milliseconds, bytes or status, by kind; for Chunked, 1: HEADs too
   SwapKind swap = SwapKind::Climb;
 };
 

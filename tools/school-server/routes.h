@@ -41,7 +41,7 @@ Turn begin_turn(Context& context, Route route, httplib::Response& response);
 bool has_fault(const Turn& turn, FaultKind kind);
 
 void send(Context& context, const Turn& turn, httplib::Response& response, Body body,
-          const std::string& content_type);
+          const std::string& content_type, bool chunked = false);
 // A short plain-text answer with the status.
 void send_text(httplib::Response& response, int status, const std::string& text);
 

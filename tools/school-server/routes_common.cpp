@@ -22,9 +22,10 @@ Turn begin_turn(Context& context, Route route, httplib::Response& response) {
 bool has_fault(const Turn& turn, FaultKind kind) { return turn.fault && turn.fault->kind == kind; }
 
 void send(Context& context, const Turn& turn, httplib::Response& response, Body body,
-          const std::string& content_type) {
+          const std::string& content_type, bool chunked) {
   // The status stays unset: the server library makes it 206 for a range request.
-  send_body(response, std::move(body), content_type, Delivery{turn.route, turn.fault, context.faults, context.traffic});
+  send_body(response, std::move(body), content_type,
+            Delivery{turn.route, turn.fault, context.faults, context.traffic, chunked});
 }
 
 void send_text(httplib::Response& response, int status, const std::string& text) {

@@ -68,7 +68,12 @@ void send_file(Context& context, const Turn& turn, const httplib::Request& reque
   response.set_header("ETag", validators->etag);
   response.set_header("Last-Modified", validators->last_modified);
   honour_if_range(request, *validators);
-  send(context, turn, response, std::move(*body), content_type_of(*path));
+  // A HEAD keeps the length a chunked GET leaves out, as many servers and proxies do, unless the
+  // fault takes it from HEADs too. Chunked, the whole file comes, as from a server that ignores
+  // ranges.
+  const bool chunked = has_fault(turn, FaultKind::Chunked) && (request.method != "HEAD" || turn.fault->arg == 1);
+  if (chunked) const_cast<httplib::Request&>(request).ranges.clear();
+  send(context, turn, response, std::move(*body), content_type_of(*path), chunked);
 }
 
 void send_text_file(Context& context, Route route, httplib::Response& response,

@@ -162,6 +162,32 @@ TEST_F(Faults, IfRangeGivesTheWholeFileWhenTheVersionChanged) {
   }
 }
 
+// A chunked GET brings the whole file without a length, a range request included; a HEAD keeps
+// the length, unless the fault takes it from HEADs too.
+TEST_F(Faults, ChunkedAnswersLeaveTheLengthToHeads) {
+  const std::string whole = fetch_route("archive").body;
+  FetchOptions head = tls();
+  head.method = "HEAD";
+  FetchOptions range = tls();
+  range.range = "100-";
+  set_fault("archive:chunked");
+  for (const FetchOptions& options : {tls(), range}) {
+    const Fetched answer = fetch_route("archive", options);
+    EXPECT_EQ(answer.code, CURLE_OK);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.header("transfer-encoding"), "chunked");
+    EXPECT_EQ(answer.header("content-length"), "");
+    EXPECT_TRUE(answer.body == whole);
+  }
+  const Fetched measured = fetch_route("archive", head);
+  EXPECT_EQ(measured.status, 200);
+  EXPECT_EQ(measured.header("content-length"), std::to_string(whole.size()));
+  set_fault("archive:chunked:head");
+  const Fetched unmeasured = fetch_route("archive", head);
+  EXPECT_EQ(unmeasured.status, 200);
+  EXPECT_EQ(unmeasured.header("content-length"), "");
+}
+
 // A paced answer is still the whole body, in order.
 TEST_F(Faults, RateSendsTheWholeBody) {
   const std::string whole = fetch_route("archive").body;

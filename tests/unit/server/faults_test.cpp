@@ -26,6 +26,8 @@ TEST(RouteFault, ReadsEachKindAndWritesItBack) {
       {"video:swap:truncated", "video:swap:truncated", Route::Video, FaultKind::Swap, 0},
       {"archive:drop:5000", "archive:drop:5000", Route::Archive, FaultKind::Drop, 5000},
       {"archive:rate:20000000", "archive:rate:20000000", Route::Archive, FaultKind::Rate, 20000000},
+      {"archive:chunked", "archive:chunked", Route::Archive, FaultKind::Chunked, 0},
+      {"video:chunked:head", "video:chunked:head", Route::Video, FaultKind::Chunked, 1},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -43,7 +45,8 @@ TEST(RouteFault, RefusesWhatItCannotServe) {
        {"archive", "nowhere:delay:1", "archive:explode", "archive:delay",
         "archive:delay:", "archive:delay:12x", "archive:reset:-1", "version:status:99",
         "version:status:600", "books:no-label", "version:no-brace", "cover:swap",
-        "archive:swap:bogus", "login:no-label:1", "archive:rate:0", "archive:drop"}) {
+        "archive:swap:bogus", "login:no-label:1", "archive:rate:0", "archive:drop",
+        "archive:chunked:all", "books:chunked"}) {
     std::string error;
     EXPECT_FALSE(parse_route_fault(spec, &error)) << spec;
     EXPECT_FALSE(error.empty()) << spec;

@@ -72,6 +72,8 @@ Fetched fetch(const std::string& url, const FetchOptions& options) {
   if (options.method == "POST") {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, "");
+  } else if (options.method == "HEAD") {
+    curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else if (options.method != "GET") {
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, options.method.c_str());
   }
