@@ -54,11 +54,32 @@ void Engine::forget(Transfer& transfer) {
 }
 
 void Engine::detach(Transfer& transfer) {
-  if (transfer.on_network_thread())
+  if (transfer.on_network_thread()) {
     network_thread().take_back(transfer);
-  else
+  } else {
     curl_multi_remove_handle(multi_, transfer.easy());
+    transfer.drop_probe();
+  }
   std::erase(running_, &transfer);
+}
+
+// A transfer that curl ended, or that ended as the probe let its body go on (refused then).
+void Engine::finish(Transfer& transfer, CURLcode code) {
+  detach(transfer);
+  transfer.complete(code);
+  ++finished_count_;
+}
+
+// The length probes asked for during the last perform join the multi handle.
+void Engine::start_probes() {
+  for (std::size_t i = 0; i < running_.size();) {
+    Transfer& transfer = *running_[i];
+    const CURLcode code = transfer.on_network_thread() ? CURLE_OK : transfer.start_probe(multi_);
+    if (code == CURLE_OK)
+      ++i;
+    else
+      finish(transfer, code);
+  }
 }
 
 // Keeps performing while body bytes keep arriving and the budget lasts, so that a fast download
@@ -76,6 +97,7 @@ void Engine::pump_until(Clock::time_point deadline) {
   resume_paused();
   for (;;) {
     perform();
+    start_probes();
     const auto after = bytes_so_far();
     collect_finished();
     enforce_deadlines();
@@ -130,9 +152,11 @@ void Engine::collect_finished() {
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
     auto& transfer = *static_cast<Transfer*>(owner);
     const auto code = message->data.result;
-    detach(transfer);
-    transfer.complete(code);
-    ++finished_count_;
+    if (Transfer* body = transfer.probe_of()) {
+      if (const CURLcode ended = body->probe_ended(code); ended != CURLE_OK) finish(*body, ended);
+      continue;
+    }
+    finish(transfer, code);
   }
   collect_finished_apart();
 }

@@ -57,6 +57,8 @@ class Engine {
   NetworkThread& network_thread();
   void enforce_deadlines();
   void detach(Transfer& transfer);
+  void finish(Transfer& transfer, CURLcode code);
+  void start_probes();
   std::uint64_t bytes_so_far() const;
 
   HttpOptions options_;

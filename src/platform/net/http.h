@@ -5,11 +5,11 @@
 // Backend: libcurl's multi interface (engine.cpp, transfer.cpp). Certificate checks are always on;
 // the only choice is which CA file to trust (empty: the system store). Requests follow up to ten
 // redirects, from https only to https and never to file://. Falls short of a full client on
-// purpose: GET only, no request headers or body, no cookies; proxies only through curl's
-// environment variables. Everything runs on the calling (interface) thread, except the downloads
-// (into files or sinks) asked to go on the network thread (DownloadOptions::on_network_thread);
-// the client and its requests are still used from the interface thread only, and are not
-// thread-safe. On Android this backend is what a port replaces.
+// purpose: GET only (and a HEAD for a download's length, below), no request headers or body, no
+// cookies; proxies only through curl's environment variables. Everything runs on the calling
+// (interface) thread, except the downloads (into files or sinks) asked to go on the network
+// thread (DownloadOptions::on_network_thread); the client and its requests are still used from
+// the interface thread only, and are not thread-safe. On Android this backend is what a port replaces.
 //
 // A request never blocks: start it, call HttpClient::pump() once per frame, and read the result
 // when done() turns true. Dropping the last handle of a request cancels its transfer; destroying the
@@ -69,7 +69,9 @@ struct DownloadOptions {
   ResumeFrom resume;
   // Fails at once for lack of space, before a byte is written, when the announced length (of
   // what is left, for a resume) and this fraction more do not fit in the free space of the
-  // file's file system. Negative: no check; the disk then fills as the body arrives.
+  // file's file system. An answer that announces no length (a chunked one) holds its body back
+  // while a HEAD request to the same address asks the length; when that gives none either, the
+  // body is taken unchecked. Negative: no check; the disk then fills as the body arrives.
   double room_margin = -1;
   // Receives the body and writes it into the file on the client's network thread, in pieces as
   // large as the receive buffer, instead of in pump(): the transfer goes at the network's pace

@@ -65,7 +65,10 @@ void NetworkThread::apply_changes() {
   if (leaving_.empty()) return;
   for (Transfer* transfer : leaving_) {
     // It may have ended in the last perform: then it is no longer in curl's hands.
-    if (std::erase(running_, transfer)) curl_multi_remove_handle(multi_, transfer->easy());
+    if (std::erase(running_, transfer)) {
+      curl_multi_remove_handle(multi_, transfer->easy());
+      transfer->drop_probe();
+    }
     std::erase_if(finished_, [&](const Finished& f) { return f.first == transfer; });
   }
   leaving_.clear();
@@ -80,11 +83,32 @@ std::vector<NetworkThread::Finished> NetworkThread::collect_ended() {
     void* owner = nullptr;
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &owner);
     auto* transfer = static_cast<Transfer*>(owner);
-    curl_multi_remove_handle(multi_, message->easy_handle);
-    std::erase(running_, transfer);
-    ended.emplace_back(transfer, message->data.result);
+    const CURLcode code = message->data.result;
+    if (Transfer* body = transfer->probe_of()) {
+      if (const CURLcode stopped = body->probe_ended(code); stopped != CURLE_OK) end(*body, stopped, ended);
+      continue;
+    }
+    end(*transfer, code, ended);
   }
   return ended;
+}
+
+void NetworkThread::end(Transfer& transfer, CURLcode code, std::vector<Finished>& ended) {
+  curl_multi_remove_handle(multi_, transfer.easy());
+  transfer.drop_probe();
+  std::erase(running_, &transfer);
+  ended.emplace_back(&transfer, code);
+}
+
+// The length probes asked for during the last perform join the multi handle.
+void NetworkThread::start_probes(std::vector<Finished>& ended) {
+  for (std::size_t i = 0; i < running_.size();) {
+    Transfer& transfer = *running_[i];
+    if (const CURLcode code = transfer.start_probe(multi_); code != CURLE_OK)
+      end(transfer, code, ended);
+    else
+      ++i;
+  }
 }
 
 void NetworkThread::resume_ready() {
@@ -100,6 +124,7 @@ void NetworkThread::run() {
     int still_running = 0;
     curl_multi_perform(multi_, &still_running);
     std::vector<Finished> ended = collect_ended();
+    start_probes(ended);
     lock.lock();
     if (!ended.empty()) {
       finished_.insert(finished_.end(), ended.begin(), ended.end());
@@ -112,7 +137,10 @@ void NetworkThread::run() {
     curl_multi_poll(multi_, nullptr, 0, held ? kHeldPollMs : kPollMs, nullptr);
     lock.lock();
   }
-  for (Transfer* transfer : running_) curl_multi_remove_handle(multi_, transfer->easy());
+  for (Transfer* transfer : running_) {
+    curl_multi_remove_handle(multi_, transfer->easy());
+    transfer->drop_probe();
+  }
   running_.clear();
 }
 

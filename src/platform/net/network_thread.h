@@ -45,6 +45,9 @@ class NetworkThread {
   // With the lock held: hands the new transfers to curl and lets go of those taken back.
   void apply_changes();
   std::vector<Finished> collect_ended();
+  // Takes an ended transfer out of curl's hands, to be reported.
+  void end(Transfer& transfer, CURLcode code, std::vector<Finished>& ended);
+  void start_probes(std::vector<Finished>& ended);
   // Continues the transfers held back by a sink that has room again.
   void resume_ready();
 

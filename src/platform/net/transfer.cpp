@@ -20,6 +20,10 @@ namespace {
 // us reserve gigabytes.
 constexpr std::int64_t kMaxReserve = 64 << 20;
 
+// The longest a length probe may take: it gives up (and the body goes on unchecked) well before
+// the body's own stall bound would end the transfer it holds.
+constexpr double kProbeSeconds = 5;
+
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   return text;
@@ -104,6 +108,13 @@ bool Transfer::configure(const HttpOptions& options) {
   set(CURLOPT_SSL_VERIFYPEER, 1L);
   set(CURLOPT_SSL_VERIFYHOST, 2L);
   if (!options.ca_file.empty()) set(CURLOPT_CAINFO, options.ca_file.c_str());
+  if (head_only_) {
+    set(CURLOPT_NOBODY, 1L);
+    const double bound = options.file.stall_seconds > 0 ? std::min(kProbeSeconds, options.file.stall_seconds / 2)
+                                                        : kProbeSeconds;
+    set(CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(bound * 1000)));
+  }
+  if (room_margin_ >= 0 && pausable_) probe_options_ = options;
   if (resume_.offset > 0) {
     const std::string range = std::to_string(resume_.offset) + "-";
     set(CURLOPT_RANGE, range.c_str());
@@ -123,7 +134,7 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
   auto& transfer = *static_cast<Transfer*>(self);
   if (transfer.interrupted_) return 0;
   transfer.last_byte_ = Clock::now();
-  if (transfer.should_wait() || transfer.sink_full()) return CURL_WRITEFUNC_PAUSE;
+  if (transfer.awaits_length() || transfer.should_wait() || transfer.sink_full()) return CURL_WRITEFUNC_PAUSE;
   const auto bytes = size * count;
   return transfer.take(data, bytes) ? bytes : 0;
 }
@@ -132,6 +143,8 @@ std::size_t Transfer::on_body(char* data, std::size_t size, std::size_t count, v
 std::size_t Transfer::on_header(char* data, std::size_t size, std::size_t count, void* self) {
   auto& transfer = *static_cast<Transfer*>(self);
   transfer.last_byte_ = Clock::now();
+  // The body the probe holds back is not silent either while the probe's answer comes.
+  if (transfer.probe_of_) transfer.probe_of_->last_byte_ = transfer.last_byte_.load();
   transfer.take_header(std::string_view(data, size * count));
   return size * count;
 }
@@ -155,6 +168,80 @@ void Transfer::take_header(std::string_view line) {
   if (name == "etag") result_.etag = value;
   if (name == "last-modified") result_.last_modified = value;
   if (name == "content-range") content_range_ = value;
+}
+
+// A stored body whose answer announces no length, in a download that must fit in its disk, waits
+// before its first byte for the length probe's answer.
+bool Transfer::awaits_length() {
+  switch (probe_state_) {
+    case Probe::Wanted:
+    case Probe::Asking: return true;
+    case Probe::Done: return false;
+    case Probe::None: break;
+  }
+  if (answer_checked_ || !probe_options_) return false;
+  read_status();
+  curl_off_t length = -1;
+  curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  if (length >= 0 || result_.status >= 400) return false;
+  return ask_length();
+}
+
+// Sets up the probe: a HEAD request for the same address, with the same trust and redirects.
+bool Transfer::ask_length() {
+  probe_ = std::make_unique<Transfer>(BodyKind::Text, url_);
+  probe_->head_only_ = true;
+  probe_->probe_of_ = this;
+  if (!probe_->configure(*probe_options_)) {
+    probe_.reset();
+    probe_state_ = Probe::Done;
+    return false;
+  }
+  probe_state_ = Probe::Wanted;
+  return true;
+}
+
+CURLcode Transfer::start_probe(CURLM* multi) {
+  if (probe_state_ != Probe::Wanted) return CURLE_OK;
+  if (curl_multi_add_handle(multi, probe_->easy()) != CURLM_OK) {
+    probe_.reset();
+    return go_on_after_probe(-1);
+  }
+  probe_multi_ = multi;
+  probe_state_ = Probe::Asking;
+  return CURLE_OK;
+}
+
+CURLcode Transfer::probe_ended(CURLcode code) {
+  if (probe_state_ != Probe::Asking) return CURLE_OK;
+  long status = 0;
+  curl_off_t length = -1;
+  curl_easy_getinfo(probe_->easy(), CURLINFO_RESPONSE_CODE, &status);
+  if (code != CURLE_OK || status < 200 || status >= 300 ||
+      curl_easy_getinfo(probe_->easy(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+    length = -1;
+  std::string found = std::to_string(length) + " bytes by HEAD";
+  if (length < 0)
+    found = "unknown: HEAD " + (code != CURLE_OK ? std::string(curl_easy_strerror(code)) : "status " + std::to_string(status));
+  log::info("HTTP LENGTH ::: " + redact_url(url_) + " ::: " + found);
+  drop_probe();
+  return go_on_after_probe(length);
+}
+
+void Transfer::drop_probe() {
+  if (probe_multi_) curl_multi_remove_handle(probe_multi_, probe_->easy());
+  probe_multi_ = nullptr;
+  probe_.reset();
+}
+
+// Offers the held body again: its first piece is judged by the probe's length, or, with none,
+// taken unchecked as before. curl hands the held piece over within the call; when it is refused
+// there, curl says so only to this caller, and the transfer has ended with that code.
+CURLcode Transfer::go_on_after_probe(std::int64_t length) {
+  probed_length_ = length;
+  probe_state_ = Probe::Done;
+  last_byte_ = Clock::now();
+  return curl_easy_pause(easy_, CURLPAUSE_CONT);
 }
 
 // Each transfer takes at least one piece per pump; more only while the pump has time left. The
@@ -193,6 +280,9 @@ void Transfer::resume_when_ready() {
 }
 
 bool Transfer::take(const char* data, std::size_t size) {
+  // Once refused, for good: curl may offer the body again after a refusal made while it unpaused
+  // the transfer (go_on_after_probe).
+  if (!refusal_.empty()) return false;
   if (!answer_checked_ && !check_answer()) return false;
   if (bounds_.max_body_bytes && result_.received + size > bounds_.max_body_bytes)
     return refuse("answer larger than " + std::to_string(bounds_.max_body_bytes) + " bytes");
@@ -232,15 +322,24 @@ bool Transfer::check_answer() {
 // Before the file is opened: what is announced, and the margin, must fit in the free space of
 // the folder that will hold it.
 bool Transfer::check_room() {
-  if (room_margin_ < 0 || result_.total < 0) return true;
+  const std::int64_t length = length_to_come();
+  if (room_margin_ < 0 || length < 0) return true;
   struct statvfs room {};
   if (::statvfs(room_folder_.empty() ? "." : room_folder_.c_str(), &room) != 0) return true;  // the write will say
   const double free_bytes = static_cast<double>(room.f_bavail) * static_cast<double>(room.f_frsize);
-  const double needed = static_cast<double>(result_.total) * (1.0 + room_margin_);
+  const double needed = static_cast<double>(length) * (1.0 + room_margin_);
   if (needed <= free_bytes) return true;
   room_short_ = true;
-  return refuse("not enough room: " + std::to_string(result_.total) + " bytes announced, " +
+  return refuse("not enough room: " + std::to_string(length) + " bytes announced, " +
                 std::to_string(static_cast<std::uint64_t>(free_bytes)) + " free");
+}
+
+// What the answer still brings: its announced length or, when it announced none, the probe's
+// length of the whole file less the part a partial answer leaves out.
+std::int64_t Transfer::length_to_come() const {
+  if (result_.total >= 0 || probed_length_ < 0) return result_.total;
+  if (result_.status == 206) return std::max<std::int64_t>(probed_length_ - static_cast<std::int64_t>(resume_.offset), 0);
+  return probed_length_;
 }
 
 // A partial answer must start where the file stops; it then counts from the file's start. A
@@ -269,6 +368,8 @@ bool Transfer::refuse(std::string reason) {
 
 void Transfer::complete(CURLcode code) {
   read_status();
+  // A body refused while curl unpaused it may have been all there was: it must not end as complete.
+  if (code == CURLE_OK && !refusal_.empty()) code = CURLE_WRITE_ERROR;
   if (code != CURLE_OK) {
     if (file_) file_->abandon();
     result_.no_space =

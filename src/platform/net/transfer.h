@@ -1,5 +1,7 @@
 #pragma once
-// One GET transfer on a curl easy handle: where its body goes and how it ended.
+// One GET transfer on a curl easy handle: where its body goes and how it ended. A download that
+// must fit in its disk, whose answer announces no length, asks it with a HEAD request run beside
+// it on the same multi handle while its body waits, paused (the length probe).
 
 #include "platform/io/picture.h"
 #include "platform/net/file_sink.h"
@@ -78,6 +80,20 @@ class Transfer {
   CURL* easy() const { return easy_; }
   const TransferResult& result() const { return result_; }
 
+  // The length probe, run by whoever runs the transfer, on the same multi handle. curl takes no
+  // handle from inside its callbacks, where the probe is asked for: the runner starts it after
+  // each perform.
+  // Not CURLE_OK when the transfer has ended meanwhile with this code (its body refused once the
+  // probe let it go on): the runner then takes it out and finishes it as curl would have.
+  CURLcode start_probe(CURLM* multi);
+  // Of a probe: the transfer it asks the length for; null for any other transfer.
+  Transfer* probe_of() const { return probe_of_; }
+  // The probe ended with this code: the body goes on, judged by the length it found. The probe
+  // is gone once this returns; the result is start_probe's.
+  CURLcode probe_ended(CURLcode code);
+  // Takes a running probe out of curl's hands, when the transfer itself leaves them.
+  void drop_probe();
+
   // The engine that runs this transfer, null before it starts and after it ends.
   Engine* engine = nullptr;
 
@@ -85,6 +101,10 @@ class Transfer {
   static std::size_t on_body(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t on_header(char* data, std::size_t size, std::size_t count, void* self);
   bool should_wait();
+  bool awaits_length();
+  bool ask_length();
+  CURLcode go_on_after_probe(std::int64_t length);
+  std::int64_t length_to_come() const;
   bool sink_full();
   bool take(const char* data, std::size_t size);
   bool refuse(std::string reason);
@@ -127,6 +147,15 @@ class Transfer {
   std::atomic<Clock::time_point> last_byte_ = started_;
   std::optional<Clock::time_point> deadline_;
   TransferResult result_;
+
+  enum class Probe { None, Wanted, Asking, Done };
+  Probe probe_state_ = Probe::None;
+  std::optional<HttpOptions> probe_options_;  // kept for the probe by a download that checks its room
+  std::unique_ptr<Transfer> probe_;
+  CURLM* probe_multi_ = nullptr;
+  std::int64_t probed_length_ = -1;  // of the whole file, by the probe
+  bool head_only_ = false;           // this transfer is a probe
+  Transfer* probe_of_ = nullptr;
 };
 
 }  // namespace platform::net::detail

@@ -25,6 +25,7 @@
 #include "core/Estaticos.h"
 #include "core/texto.h"
 #include "escola_download.h"
+#include "log/log_lines.h"
 #include "platform/scene/object.h"
 #include "removal/TiraSeLoly.h"
 #include "platform/store/preferences.h"
@@ -306,6 +307,8 @@ struct CasoFalha {
   // The small disk fills up while the book is unpacked, after its size was found to fit: the
   // transfer is slowed down, and a file outside the content root takes the room meanwhile.
   bool enche_disco = false;
+  // The server's fault from the start, for a small-disk case.
+  const char* falha_servidor = "";
 };
 
 void PrintTo(const CasoFalha& caso, std::ostream* os) { *os << caso.nome; }
@@ -331,6 +334,8 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
     fs::create_directories(R());
   }
   if (caso.enche_disco) escola_->falha("archive:rate:200000");
+  if (*caso.falha_servidor) escola_->falha(caso.falha_servidor);
+  const test_support::LogLines log;
   const std::uint64_t enviados = escola_->server().traffic().sent(school_server::Route::Archive);
   abre();
   marca(3);
@@ -358,6 +363,8 @@ TEST_P(FalhaDownload, StatusAlertaEReinicioComOPrimeiroLivroGuardado) {
   EXPECT_EQ(texto("textoLoading"), caso.status);
   EXPECT_EQ(prefs().string("erro"), "caiu a net");
   EXPECT_EQ(platform::alert_text(), caso.alerta);
+  // A book too large for the disk as it stands is refused before a byte of it is written.
+  EXPECT_EQ(log.mention("not enough room"), !disco(caso).empty() && !caso.enche_disco);
   fs::remove(enchimento);
   // Never more than its resumes (a stalled request is logged when it ends).
   EXPECT_LE(pedidos(7), caso.pedidos);
@@ -407,7 +414,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFalha{"TamanhoDeclaradoMentiroso", "archive:swap:size-lie", kFaltaEspaco, kFaltaEspaco},
                       // Room for the archive taken while it is unpacked; no room for the archive.
                       CasoFalha{"DiscoEncheNaExtracao", "disco:1m", kFaltaEspaco, kFaltaEspaco, 1, true},
-                      CasoFalha{"DiscoCheioNaTransferencia", "disco:300k", kFaltaEspaco, kFaltaEspaco}),
+                      CasoFalha{"DiscoCheioNaTransferencia", "disco:300k", kFaltaEspaco, kFaltaEspaco},
+                      // Both archives come without a length: a HEAD measures them.
+                      CasoFalha{"DiscoCheioSemTamanhoAnunciado", "disco:300k", kFaltaEspaco, kFaltaEspaco, 1, false,
+                                "archive:chunked"}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 
 // A connection that drops once, early or near the end, is resumed from the byte reached: the
@@ -451,6 +461,30 @@ TEST_F(BaixaLivros, ConexaoQueCaiUmaVezEContinuadaDeOndeParou) {
     EXPECT_FALSE(platform::alert_visible());
     EXPECT_EQ(pedidos(7), 2);
     EXPECT_LE(escola_->server().traffic().sent(school_server::Route::Archive), 1.05 * arquivo.size());
+    EXPECT_EQ(escola::diferencas(arquivo, R()), std::vector<std::string>{});
+    EXPECT_EQ(livros_salvos(), (std::set<std::string>{"7"}));
+  }
+}
+
+// An archive answered without a length (chunked) is measured by a HEAD request before its
+// transfer goes on, and installed whole; when the HEAD has no length either, it still comes, its
+// room unchecked.
+TEST_F(BaixaLivros, ArquivoSemTamanhoAnunciadoEBaixadoEInstalado) {
+  const std::string arquivo = escola_->arquivo(7);
+  for (const char* falha : {"archive:chunked", "archive:chunked:head"}) {
+    SCOPED_TRACE(falha);
+    w_.reset();
+    w_ = escola::mundo(*escola_, designs_->pasta());
+    escola_->zera_pedidos();
+    escola_->falha(falha);
+    const test_support::LogLines log;
+    abre();
+    marca(7);
+    confirma();
+    ASSERT_TRUE(espera([&] { return prefs().integer("VERSAOA7") == 4 && w_->scene() == "download"; }, 30));
+    EXPECT_FALSE(platform::alert_visible());
+    EXPECT_EQ(pedidos(7), 1);
+    EXPECT_TRUE(log.mention("REQUEST ::: https HEAD /zelvoorlannew/sounds/AudiosPlayer/modulo7.zip"));
     EXPECT_EQ(escola::diferencas(arquivo, R()), std::vector<std::string>{});
     EXPECT_EQ(livros_salvos(), (std::set<std::string>{"7"}));
   }

@@ -1,6 +1,7 @@
 #include "unit/net/http_fixture.h"
 #include "support/folder/temp_folder.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +9,25 @@ namespace net_test {
 namespace {
 
 constexpr std::size_t kPiece = 64 * 1024;
+
+std::atomic<int> head_count = 0;
+
+// The blob without a length, as a streaming server sends it; a HEAD announces its length when
+// `measured`.
+void send_chunked_blob(const httplib::Request& req, httplib::Response& res, bool measured) {
+  if (req.method == "HEAD") ++head_count;
+  if (req.method == "HEAD" && measured)
+    return res.set_content_provider(kBlobSize, "application/octet-stream",
+                                    [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+  res.set_chunked_content_provider("application/octet-stream",
+                                   [body = blob_content()](std::size_t offset, httplib::DataSink& sink) {
+                                     if (offset >= body.size()) {
+                                       sink.done();
+                                       return true;
+                                     }
+                                     return sink.write(body.data() + offset, std::min(body.size() - offset, kPiece));
+                                   });
+}
 
 void add_routes(TestServer& server) {
   auto& routes = server.routes();
@@ -30,6 +50,9 @@ void add_routes(TestServer& server) {
                                return sink.write(body.data() + offset, std::min(length, kPiece));
                              });
   });
+  routes.Get("/chunked", [](const httplib::Request& req, httplib::Response& res) { send_chunked_blob(req, res, true); });
+  routes.Get("/chunked-unmeasured",
+             [](const httplib::Request& req, httplib::Response& res) { send_chunked_blob(req, res, false); });
   // The same body with a pause between pieces, so that a download is seen in progress.
   routes.Get("/paced", [](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(kBlobSize, "application/octet-stream",
@@ -84,6 +107,8 @@ std::string blob_content() {
   for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7 + i / 4096) & 0xff);
   return body;
 }
+
+int head_requests() { return head_count; }
 
 const std::string& png_2x1() {
   static const std::string png = [] {

@@ -16,6 +16,9 @@ namespace net_test {
 constexpr std::size_t kBlobSize = 3 * 1024 * 1024 + 17;
 
 std::string blob_content();
+// /chunked and /chunked-unmeasured: the blob chunked, without a length; a HEAD of /chunked
+// announces it. How many HEAD requests they have had.
+int head_requests();
 const std::string& png_2x1();
 
 // Calls pump() as the frame loop would until the request is done; false if it never ends.

@@ -192,7 +192,9 @@ TEST_F(HttpsTest, FileThatCannotBeWrittenFailsWithItsReason) {
 }
 
 // A download asked to check the room fails as lack of space before it writes anything when
-// its announced length and the margin do not fit; without the check the disk fills instead.
+// its length and the margin do not fit: the length its answer announces or, when it announces
+// none, the one a HEAD request finds. Without the check, or without any length, the disk fills
+// instead.
 TEST_F(HttpsTest, DownloadThatDoesNotFitFailsBeforeWriting) {
   test_support::TempFolder target;
   const std::string disk = target.file("disco");
@@ -205,17 +207,52 @@ TEST_F(HttpsTest, DownloadThatDoesNotFitFailsBeforeWriting) {
   const std::string path = disk + "/book.zip";
   HttpClient client(trusted());
   struct Case {
+    std::string address;
     double margin;
     bool file_left;
-  } cases[] = {{0.05, false}, {-1, true}};
-  for (const auto& [margin, file_left] : cases) {
-    SCOPED_TRACE(margin);
-    std::filesystem::remove(path);
-    auto request = client.download_to_file(url("/blob"), path, {.resume = {}, .room_margin = margin});
-    ASSERT_TRUE(pump_until_done(client, *request));
-    EXPECT_TRUE(request->transport_failed());
-    EXPECT_TRUE(request->no_space()) << request->error();
-    EXPECT_EQ(std::filesystem::exists(path), file_left);
+  } cases[] = {{"/blob", 0.05, false},
+               {"/blob", -1, true},
+               {"/chunked", 0.05, false},
+               {"/chunked-unmeasured", 0.05, true}};
+  for (const bool apart : {false, true}) {
+    for (const auto& [address, margin, file_left] : cases) {
+      SCOPED_TRACE(address + " " + std::to_string(margin) + (apart ? " on the network thread" : ""));
+      std::filesystem::remove(path);
+      auto request = client.download_to_file(url(address), path,
+                                             {.resume = {}, .room_margin = margin, .on_network_thread = apart});
+      ASSERT_TRUE(pump_until_done(client, *request));
+      EXPECT_TRUE(request->transport_failed());
+      EXPECT_TRUE(request->no_space()) << request->error();
+      EXPECT_EQ(request->error().find("not enough room") != std::string::npos, !file_left) << request->error();
+      EXPECT_EQ(std::filesystem::exists(path), file_left);
+    }
+  }
+}
+
+// A body without a length that fits comes whole once the HEAD has measured it, pumped or on the
+// network thread; a HEAD is asked only for an answer without a length, and only when the room
+// is checked.
+TEST_F(HttpsTest, DownloadWithoutALengthIsMeasuredByAHead) {
+  test_support::TempFolder target;
+  HttpClient client(trusted());
+  struct Case {
+    std::string address;
+    double margin;
+    int heads;
+  } cases[] = {{"/chunked", 0.05, 1}, {"/chunked-unmeasured", 0.05, 1}, {"/chunked", -1, 0}, {"/blob", 0.05, 0}};
+  for (const bool apart : {false, true}) {
+    for (const auto& [address, margin, heads] : cases) {
+      SCOPED_TRACE(address + " " + std::to_string(margin) + (apart ? " on the network thread" : ""));
+      const std::string path = target.file("book.zip");
+      const int before = head_requests();
+      auto request = client.download_to_file(url(address), path,
+                                             {.resume = {}, .room_margin = margin, .on_network_thread = apart});
+      ASSERT_TRUE(pump_until_done(client, *request));
+      EXPECT_FALSE(request->failed()) << request->error();
+      EXPECT_EQ(request->total_bytes(), static_cast<std::int64_t>(kBlobSize));
+      EXPECT_TRUE(read_file(path) == blob_content());
+      EXPECT_EQ(head_requests() - before, heads);
+    }
   }
 }
 
