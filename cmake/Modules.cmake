@@ -12,14 +12,16 @@ function(estante_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# The sanitizers' options for every test of this build, set in ctest's own environment (a test's
-# ENVIRONMENT property cannot hold more than one variable through gtest_discover_tests).
+# The environment of every test of this build (SDL's drivers, the sanitizers' options), set in
+# ctest's own environment: gtest_discover_tests passes a test's ENVIRONMENT property on as
+# separate words, so a list of two variables kept only the first.
 if(ESTANTE_SANITIZE)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/sanitizer_test_environment.cmake.in
-    ${CMAKE_BINARY_DIR}/sanitizer_test_environment.cmake @ONLY)
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
-    ${CMAKE_BINARY_DIR}/sanitizer_test_environment.cmake)
+  set(ESTANTE_SANITIZE_FLAG TRUE)
+else()
+  set(ESTANTE_SANITIZE_FLAG FALSE)
 endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/test_environment.cmake.in ${CMAKE_BINARY_DIR}/test_environment.cmake @ONLY)
+set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/test_environment.cmake)
 
 # estante_test(NAME SOURCES a_test.cpp DEPS lib1)
 # A GoogleTest binary registered with ctest; tests find the project through ESTANTE_SOURCE_DIR.
@@ -34,8 +36,7 @@ function(estante_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # estante_bench(NAME SOURCES a_bench.cpp DEPS lib1): a Google Benchmark binary, run by scripts/bench.
