@@ -179,17 +179,16 @@ TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
   EXPECT_NEAR(p().som->position(), a, 0.05);
   EXPECT_NEAR(barra.value(), a, 0.05);
 
-  // Four loops' worth of samples (16-bit mono at 44.1 kHz) beyond what the output wrote before
-  // the hold, which may be seconds of the track on a loaded machine, then next.
-  std::error_code erro_antes;  // the output may not have made its file yet: nothing written
-  const std::uintmax_t tamanho = fs::file_size(primeira, erro_antes);
-  const std::uintmax_t antes = erro_antes ? 0 : tamanho;
+  // On until the output holds four returns from B to A, then next. Its size alone says nothing:
+  // what it wrote before the hold, seconds of the track on a loaded machine, reaches the file
+  // only later.
+  const auto voltas_escritas = [&] {
+    const std::optional<som_pcm::Pcm> parcial = som_pcm::le_wav(primeira);
+    if (!parcial) return std::size_t{0};
+    return som_pcm::costuras_de_volta(som_pcm::trechos(som_pcm::janelas(*parcial, v), 1), a, b).size();
+  };
   ASSERT_TRUE(w().tap("btPlay"));
-  const auto quatro_voltas = static_cast<std::uintmax_t>(4 * (b - a) * 44100 * 2);
-  ASSERT_TRUE(ate([&] {
-    std::error_code erro;
-    return fs::file_size(primeira, erro) > antes + quatro_voltas && !erro;
-  }));
+  EXPECT_TRUE(ate([&] { return voltas_escritas() >= 4; })) << "four returns from B to A";  // what they are: below
   ASSERT_TRUE(w().tap("next"));
   EXPECT_FALSE(p().som->looping());
   EXPECT_EQ(rotulo("btAB"), telaPlay::kABLivre);
@@ -197,8 +196,11 @@ TEST_F(AprendizPcm, ABLoopsFromBToAWithoutAGapUntilNextClearsIt) {
   EXPECT_FALSE(ativo("marcaB"));
 
   som_pcm::Pcm laco = completo(primeira);
-  std::vector<som_pcm::Costura> costuras = som_pcm::costuras_de_volta(som_pcm::trechos(som_pcm::janelas(laco, v), 1), a, b);
-  EXPECT_GE(costuras.size(), 3u) << "the stretch from A to B plays again and again";
+  const std::vector<som_pcm::Trecho> voltas = som_pcm::trechos(som_pcm::janelas(laco, v), 1);
+  std::vector<som_pcm::Costura> costuras = som_pcm::costuras_de_volta(voltas, a, b);
+  EXPECT_GE(costuras.size(), 4u) << "the stretch from A to B plays again and again; A " << a << ", B " << b
+                                 << ", stretches:\n"
+                                 << som_pcm::descreve(voltas);
   for (const som_pcm::Costura& c : costuras) EXPECT_LE(std::abs(c.erro), 0.050) << "audio missing or repeated at B";
 
   const std::string segunda = p().som->output_file();

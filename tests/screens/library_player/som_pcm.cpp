@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace som_pcm {
 
@@ -95,6 +96,15 @@ std::vector<Trecho> trechos(const std::vector<Janela>& js, double velocidade, do
     inicio = j;
   }
   return ts;
+}
+
+std::string descreve(const std::vector<Trecho>& ts) {
+  std::ostringstream texto;
+  texto.precision(3);
+  texto << std::fixed;
+  for (const Trecho& t : ts)
+    texto << "output " << t.saida_inicio << "-" << t.saida_fim << ": media " << t.midia_inicio << "-" << t.midia_fim << "\n";
+  return texto.str();
 }
 
 double inicio_do_ultimo_trecho(const std::vector<Janela>& js, double velocidade, double tolerancia) {

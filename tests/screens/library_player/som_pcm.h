@@ -48,6 +48,8 @@ struct Trecho {
   double deslocamento;
 };
 std::vector<Trecho> trechos(const std::vector<Janela>& js, double velocidade, double tolerancia = 0.004);
+// The stretches as a failure shows them: "output a-b: media c-d" a line.
+std::string descreve(const std::vector<Trecho>& ts);
 
 // The media time where the output's last straight stretch at `velocidade` begins: the stretch
 // that plays on to the end. The tempo filter blurs each window's frequency a little, hence the
