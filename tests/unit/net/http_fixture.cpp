@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 
 std::atomic<int> head_count = 0;
+std::atomic<bool> heads_held = false;
 
 // The blob without a length, as a streaming server sends it; a HEAD announces its length when
 // `measured`.
@@ -53,6 +54,12 @@ void add_routes(TestServer& server) {
   routes.Get("/chunked", [](const httplib::Request& req, httplib::Response& res) { send_chunked_blob(req, res, true); });
   routes.Get("/chunked-unmeasured",
              [](const httplib::Request& req, httplib::Response& res) { send_chunked_blob(req, res, false); });
+  // As /chunked, its HEADs held unanswered while heads_held is set (or until the server stops).
+  routes.Get("/chunked-held-head", [&server](const httplib::Request& req, httplib::Response& res) {
+    send_chunked_blob(req, res, true);  // counted, then answered once the handler returns
+    while (req.method == "HEAD" && heads_held && !server.stopping())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
   // The same body with a pause between pieces, so that a download is seen in progress.
   routes.Get("/paced", [](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(kBlobSize, "application/octet-stream",
@@ -109,6 +116,8 @@ std::string blob_content() {
 }
 
 int head_requests() { return head_count; }
+
+void hold_heads(bool held) { heads_held = held; }
 
 const std::string& png_2x1() {
   static const std::string png = [] {

@@ -19,6 +19,8 @@ std::string blob_content();
 // /chunked and /chunked-unmeasured: the blob chunked, without a length; a HEAD of /chunked
 // announces it. How many HEAD requests they have had.
 int head_requests();
+// While held, the HEADs of /chunked-held-head are not answered: the server holds them.
+void hold_heads(bool held);
 const std::string& png_2x1();
 
 // Calls pump() as the frame loop would until the request is done; false if it never ends.

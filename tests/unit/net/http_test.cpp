@@ -388,5 +388,64 @@ TEST_F(HttpsTest, HeldTransferEndsWhenCancelledOrDropped) {
   }
 }
 
+// The HEADs of /chunked-held-head stay unanswered while this lives.
+struct HeldHeads {
+  HeldHeads() { hold_heads(true); }
+  ~HeldHeads() { hold_heads(false); }
+};
+
+// A download whose length probe is still out can be cancelled or dropped, pumped or on the
+// network thread: body and probe both leave curl's hands (the sanitizer run sees a probe that
+// outlives them), nothing is written, and the client goes on serving requests.
+TEST_F(HttpsTest, DownloadEndsWhileItsLengthProbeIsOut) {
+  test_support::TempFolder target;
+  const std::string path = target.file("book.zip");
+  const HeldHeads held;
+  for (const bool apart : {false, true}) {
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(std::string(drop ? "dropped" : "cancelled") + (apart ? " on the network thread" : ""));
+      HttpClient client(trusted());
+      const int before = head_requests();
+      auto request = client.download_to_file(url("/chunked-held-head"), path,
+                                             {.resume = {}, .room_margin = 0.05, .on_network_thread = apart});
+      ASSERT_TRUE(wait_for([&] { return head_requests() > before; }, &client));
+      client.pump();
+      if (drop) {
+        request.reset();
+      } else {
+        request->cancel();
+        EXPECT_TRUE(request->transport_failed());
+        EXPECT_EQ(request->error(), "cancelled");
+      }
+      EXPECT_FALSE(client.busy());
+      EXPECT_FALSE(std::filesystem::exists(path));
+      auto hello = client.get_text(url("/hello"));
+      ASSERT_TRUE(pump_until_done(client, *hello));
+      EXPECT_EQ(hello->text(), "hello world");
+    }
+  }
+}
+
+// A HEAD that gets no answer is given up well within the stall bound, and the body it held back
+// comes whole, its room unchecked, instead of waiting for ever or stalling out.
+TEST_F(HttpsTest, UnansweredLengthProbeLetsTheBodyGoOn) {
+  test_support::TempFolder target;
+  const std::string path = target.file("book.zip");
+  const HeldHeads held;
+  platform::net::HttpOptions options = trusted();
+  options.file.stall_seconds = 4;
+  for (const bool apart : {false, true}) {
+    SCOPED_TRACE(apart ? "on the network thread" : "pumped");
+    HttpClient client(options);
+    const int before = head_requests();
+    auto request = client.download_to_file(url("/chunked-held-head"), path,
+                                           {.resume = {}, .room_margin = 0.05, .on_network_thread = apart});
+    ASSERT_TRUE(wait_for([&] { return request->done(); }, &client));
+    EXPECT_FALSE(request->failed()) << request->error();
+    EXPECT_EQ(head_requests() - before, 1);
+    EXPECT_TRUE(read_file(path) == blob_content());
+  }
+}
+
 }  // namespace
 }  // namespace net_test
