@@ -420,6 +420,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 "archive:chunked"}),
     [](const ::testing::TestParamInfo<CasoFalha>& info) { return std::string(info.param.nome); });
 
+// A first ticked book that does not fit stops the walk there: nothing of it is written, the
+// books after it are never asked for, and the restart follows.
+TEST_F(BaixaLivros, LivroQueNaoCabeDeixaOsSeguintesSemComecar) {
+  DiscoPequeno pequeno(w_->root() + "/armazenamento", "16k");
+  if (!pequeno.montado()) GTEST_SKIP() << "no permission to mount a small disk";
+  fs::create_directories(R());
+  const test_support::LogLines log;
+  abre();
+  marca(3);
+  marca(7);
+  confirma();
+  ASSERT_TRUE(espera([] { return platform::alert_visible(); }, 30));
+  EXPECT_EQ(platform::alert_text(), kFaltaEspaco);
+  EXPECT_TRUE(log.mention("not enough room"));
+  w_->run_seconds(4.8);
+  EXPECT_EQ(pedidos(3), 1);
+  EXPECT_EQ(pedidos(7), 0);
+  EXPECT_EQ(entradas_da_raiz(), std::set<std::string>{});
+  EXPECT_TRUE(espera([&] { return w_->scene() == "inicioTeste"; }, 0.5));
+}
+
 // A connection that drops once, early or near the end, is resumed from the byte reached: the
 // progress box says so, what arrived before is unpacked already and the rest goes on from there,
 // the book ends installed with the archive's own files, and the server sent little more than the
