@@ -119,7 +119,8 @@ class HttpRequest {
   // 0..1 from the announced length; 1 once finished successfully.
   float progress() const;
   std::uint64_t bytes_received() const;
-  // The announced length of the body, -1 while unknown.
+  // The announced length of the body (or, when it announced none, the one a HEAD found for a
+  // download that checks its room), -1 while unknown.
   std::int64_t total_bytes() const;
 
   // The transfer itself failed: no connection, reset, TLS, missing file, write error, timeout,

@@ -312,6 +312,8 @@ bool Transfer::check_answer() {
   const bool stored = kind_ == BodyKind::File || kind_ == BodyKind::Sink;
   discard_body_ = stored && result_.status >= 400;
   if (stored && !discard_body_ && !check_room()) return false;
+  // The length the probe found stands in for the one the answer left out: progress counts on it.
+  if (!discard_body_ && result_.total < 0 && probed_length_ >= 0) result_.total = length_to_come();
   if (resume_.offset > 0 && !discard_body_ && !check_resumed_answer()) return false;
   const auto reserve = static_cast<std::size_t>(std::clamp<std::int64_t>(result_.total, 0, kMaxReserve));
   if (kind_ == BodyKind::Text) result_.text.reserve(reserve);

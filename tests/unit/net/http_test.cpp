@@ -447,5 +447,27 @@ TEST_F(HttpsTest, UnansweredLengthProbeLetsTheBodyGoOn) {
   }
 }
 
+// The length a HEAD found for a body that announced none is the one its progress counts
+// against: a download held half-way shows its share, not nothing until its end.
+TEST_F(HttpsTest, LengthFoundByAHeadMovesTheProgress) {
+  for (const bool apart : {false, true}) {
+    SCOPED_TRACE(apart ? "network thread" : "pumped");
+    HttpClient client(small_pieces(ca_file()));
+    auto sink = std::make_shared<HoldingSink>();
+    sink->room = 1 << 20;
+    auto request = client.download_to_sink(url("/chunked"), sink,
+                                           {.resume = {}, .room_margin = 0.05, .on_network_thread = apart},
+                                           folder_->path());
+    ASSERT_TRUE(wait_for([&] { return sink->refusals >= 2; }, &client));
+    EXPECT_EQ(request->total_bytes(), static_cast<std::int64_t>(kBlobSize));
+    EXPECT_NEAR(request->progress(), static_cast<double>(sink->taken) / kBlobSize, 1e-3);
+    EXPECT_GT(request->progress(), 0.f);
+    sink->room = SIZE_MAX;
+    ASSERT_TRUE(pump_until_done(client, *request, 60000));
+    EXPECT_FALSE(request->failed()) << request->error();
+    EXPECT_TRUE(sink->body == blob_content());
+  }
+}
+
 }  // namespace
 }  // namespace net_test
