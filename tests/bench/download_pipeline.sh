@@ -79,7 +79,7 @@ if truncate -s 2G "$work/disk.img" && mkfs.ext4 -q -F "$work/disk.img" && mkdir 
   used_bytes() { df -B1 --output=used "$work/disk" | tail -1 | tr -d ' '; }
   before_kib="$(written_kib)"
   base_used="$(used_bytes)"
-  ( peak=0; while :; do u="$(used_bytes)"; [ "$u" -gt "$peak" ] && peak="$u" && echo "$peak" > "$work/peak"; sleep 0.05; done ) &
+  ( peak=0; while :; do u="$(used_bytes)"; [ "$u" -gt "$peak" ] && peak="$u" && echo "$peak" > "$work/peak"; sleep 0.01; done ) &
   sampler=$!
   "$bin_dir/download_pipeline_bench" --port "$port" --ca "$ca" --work "$work/disk/player" --book "$book" \
     --tracks 300 --label disk > /dev/null 2> "$work/bench-err" || { kill "$sampler"; cat "$work/bench-err" >&2; exit 1; }
@@ -89,8 +89,10 @@ if truncate -s 2G "$work/disk.img" && mkfs.ext4 -q -F "$work/disk.img" && mkdir 
   final_used="$(used_bytes)"
   awk -v w="$(( (after_kib - before_kib) * 1024 ))" -v c="$content_bytes" \
     'BEGIN { printf "bytes_written_per_content_byte: %.2f x\n", w / c }'
+  # The installed book is a state of the download too: a download shorter than the samples'
+  # spacing, or blocks the file system counts only once written back, leave the peak no lower.
   awk -v p="$(cat "$work/peak")" -v f="$final_used" \
-    'BEGIN { printf "pipeline_peak_disk_mib_above_book: %.1f MiB\n", (p - f) / 1048576 }'
+    'BEGIN { if (p < f) p = f; printf "pipeline_peak_disk_mib_above_book: %.1f MiB\n", (p - f) / 1048576 }'
   umount "$work/disk"
 fi
 
