@@ -15,11 +15,6 @@ endfunction()
 # The environment of every test of this build (SDL's drivers, the sanitizers' options), set in
 # ctest's own environment: gtest_discover_tests passes a test's ENVIRONMENT property on as
 # separate words, so a list of two variables kept only the first.
-if(ESTANTE_SANITIZE)
-  set(ESTANTE_SANITIZE_FLAG TRUE)
-else()
-  set(ESTANTE_SANITIZE_FLAG FALSE)
-endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/test_environment.cmake.in ${CMAKE_BINARY_DIR}/test_environment.cmake @ONLY)
 set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/test_environment.cmake)
 
