@@ -332,7 +332,8 @@ bool Transfer::check_room() {
   const double needed = static_cast<double>(length) * (1.0 + room_margin_);
   if (needed <= free_bytes) return true;
   room_short_ = true;
-  return refuse("not enough room: " + std::to_string(length) + " bytes announced, " +
+  const char* source = result_.total >= 0 ? " bytes announced, " : " bytes by the length probe, ";
+  return refuse("not enough room: " + std::to_string(length) + source +
                 std::to_string(static_cast<std::uint64_t>(free_bytes)) + " free");
 }
 

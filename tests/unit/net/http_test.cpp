@@ -210,12 +210,13 @@ TEST_F(HttpsTest, DownloadThatDoesNotFitFailsBeforeWriting) {
     std::string address;
     double margin;
     bool file_left;
-  } cases[] = {{"/blob", 0.05, false},
-               {"/blob", -1, true},
-               {"/chunked", 0.05, false},
-               {"/chunked-unmeasured", 0.05, true}};
+    std::string refusal;  // what the refusal names as the length's source
+  } cases[] = {{"/blob", 0.05, false, "bytes announced"},
+               {"/blob", -1, true, ""},
+               {"/chunked", 0.05, false, "bytes by the length probe"},
+               {"/chunked-unmeasured", 0.05, true, ""}};
   for (const bool apart : {false, true}) {
-    for (const auto& [address, margin, file_left] : cases) {
+    for (const auto& [address, margin, file_left, refusal] : cases) {
       SCOPED_TRACE(address + " " + std::to_string(margin) + (apart ? " on the network thread" : ""));
       std::filesystem::remove(path);
       auto request = client.download_to_file(url(address), path,
@@ -224,6 +225,9 @@ TEST_F(HttpsTest, DownloadThatDoesNotFitFailsBeforeWriting) {
       EXPECT_TRUE(request->transport_failed());
       EXPECT_TRUE(request->no_space()) << request->error();
       EXPECT_EQ(request->error().find("not enough room") != std::string::npos, !file_left) << request->error();
+      if (!file_left) {
+        EXPECT_NE(request->error().find(refusal), std::string::npos) << request->error();
+      }
       EXPECT_EQ(std::filesystem::exists(path), file_left);
     }
   }
